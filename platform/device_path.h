@@ -1,0 +1,21 @@
+#pragma once
+// The device root stands for the phone's file system. Programs speak device paths
+// (wide, rooted at a backslash); only this layer turns one into a host path.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace ce {
+
+// CE_DEVICE_ROOT, else $XDG_DATA_HOME/ce-device, else ~/.local/share/ce-device.
+std::filesystem::path DeviceRoot();
+
+// The host path a device path stands for, or nothing when it would leave the device root
+// (".." above the root, an absolute host path, a drive, a symbolic link pointing outside).
+// Existing components are matched ignoring letter case; missing ones keep the given spelling.
+std::optional<std::filesystem::path> HostPathOf(const std::wstring& devicePath);
+
+// The device path of a host path inside the device root, or nothing when it lies outside.
+std::optional<std::wstring> DevicePathOf(const std::filesystem::path& hostPath);
+
+} // namespace ce

@@ -1,0 +1,61 @@
+#pragma once
+// The device registry: registry.reg at the device root, in REGEDIT4 text. Each change is a
+// read, modify and atomic replace of the whole file under an advisory lock. Key and value
+// names ignore letter case; a missing file is an empty registry.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ce {
+
+using DWORD = std::uint32_t;
+
+enum class Hive { LocalMachine, CurrentUser, ClassesRoot };
+
+constexpr DWORD REG_SZ = 1;
+constexpr DWORD REG_BINARY = 3;
+constexpr DWORD REG_DWORD = 4;
+
+struct RegValue {
+    DWORD type = REG_BINARY;
+    std::vector<std::uint8_t> data; // REG_SZ: UTF-16LE with its terminating zero
+};
+
+// A key of the registry, named by hive and subkey path ("Software\Microsoft\Today"; a
+// leading backslash is allowed). Every call reads the file afresh, so two programs
+// writing at once lose nothing.
+class RegKey {
+public:
+    // Nothing when the key does not exist.
+    static std::optional<RegKey> Open(Hive hive, const std::wstring& subkey);
+    // Creates the key and its missing parents.
+    static std::optional<RegKey> Create(Hive hive, const std::wstring& subkey);
+    static bool Delete(Hive hive, const std::wstring& subkey); // with its subkeys
+
+    // The index-th direct subkey name in a stable order, or nothing past the end.
+    std::optional<std::wstring> EnumSubKey(DWORD index) const;
+    // The value named (empty name: the key's default value), or nothing when missing.
+    std::optional<RegValue> QueryValue(const std::wstring& name) const;
+    // A REG_DWORD (or any value of exactly 4 bytes), else nothing.
+    std::optional<DWORD> QueryDword(const std::wstring& name) const;
+    // A REG_SZ, else nothing.
+    std::optional<std::wstring> QueryString(const std::wstring& name) const;
+
+    bool SetValue(const std::wstring& name, const RegValue& value) const;
+    bool SetDword(const std::wstring& name, DWORD value) const;
+    bool SetString(const std::wstring& name, const std::wstring& value) const;
+    bool DeleteValue(const std::wstring& name) const;
+    // Changes are on disk when each setter returns; kept for the callers' order of calls.
+    bool Flush() const;
+
+    Hive hive() const { return m_hive; }
+    const std::wstring& path() const { return m_path; }
+
+private:
+    RegKey(Hive hive, std::wstring path) : m_hive(hive), m_path(std::move(path)) {}
+    Hive m_hive;
+    std::wstring m_path; // without leading backslash, as first spelled
+};
+
+} // namespace ce

@@ -1,0 +1,124 @@
+#include "engine/engine_files.h"
+
+#include "engine/engine_state.h"
+#include "engine/settings_edit.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace {
+
+std::wstring InApplicationFolder(const wchar_t* name) {
+    return GetApplicationFolder() + name;
+}
+
+std::wstring InThemesFolder(const wchar_t* name) {
+    return GetThemesFolder() + name;
+}
+
+std::wstring WithoutTrailingBackslashes(std::wstring folder) {
+    while (!folder.empty() && folder.back() == L'\\')
+        folder.pop_back();
+    return folder;
+}
+
+} // namespace
+
+std::wstring GetWindowsFolder() {
+    std::wstring folder = ce::GetWindowsFolder();
+    return folder.empty() ? L"\\Windows" : folder;
+}
+
+std::wstring GetApplicationFolder() {
+    if (!g_engine.installDirectory.empty())
+        return WithoutTrailingBackslashes(g_engine.installDirectory);
+    // Unlike GetDirectoryOfPath, a program file in the root folder gives an empty folder, so
+    // that every joined path still reads "\Name".
+    std::wstring module = GetModulePath();
+    size_t slash = module.rfind(L'\\');
+    return slash == std::wstring::npos ? std::wstring() : module.substr(0, slash);
+}
+
+std::wstring GetThemesFolder() {
+    std::wstring path = GetApplicationFolder() + L"\\Themes";
+    if (!FileExists(path))
+        ce::CreateDirectory(path);
+    return path;
+}
+
+std::wstring GetPathToHTCHomeSettingsXmlFileActual() {
+    return GetWindowsFolder() + L"\\HTCHomeSettings.xml";
+}
+
+std::wstring GetPathToHTCHomeSettingsXmlFileWorking() {
+    std::wstring path = InApplicationFolder(L"\\HTCHomeSettings-WorkingCopy.xml");
+    if (!g_engine.workingCopyActive)
+        BeginSettingsEdit();
+    return path;
+}
+
+std::wstring GetPathToHTCHomeSettingsXmlFileBackup() {
+    return InApplicationFolder(L"\\HTCHomeSettings-BACKUP.xml");
+}
+
+std::wstring GetPathToHTCHomeSettingsXmlFileActiveTheme() {
+    std::wstring path = InApplicationFolder(L"\\HTCHomeSettings-ActiveTheme.xml");
+    return FileExists(path) ? path : GetPathToHTCHomeSettingsXmlFileBackup();
+}
+
+std::wstring GetPathToV2DCThemeListXml() {
+    return InThemesFolder(L"\\AvailableThemes.xml");
+}
+
+std::wstring GetPathToNullThemePreview() {
+    return InThemesFolder(L"\\null.jpeg");
+}
+
+std::wstring GetPathToThemeBackupFile() {
+    return InThemesFolder(L"\\DefaultThemeBACKUP.v2dct");
+}
+
+bool FileExists(const std::wstring& path) {
+    return !ce::FindFiles(path).empty();
+}
+
+std::wstring GetDirectoryOfPath(const std::wstring& path) {
+    size_t slash = path.rfind(L'\\');
+    if (slash == std::wstring::npos || slash == 0)
+        return path;
+    return path.substr(0, slash);
+}
+
+std::wstring GetFileBaseName(const std::wstring& path) {
+    size_t slash = path.rfind(L'\\');
+    std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    size_t dot = name.find(L'.');
+    return dot == std::wstring::npos ? std::wstring() : name.substr(0, dot);
+}
+
+std::wstring GetModulePath() {
+    std::wstring path = ce::GetModuleFileName();
+    return path.empty() ? L"\\" : path;
+}
+
+std::string ToAnsi(const std::wstring& text) {
+    return ce::ToAnsiText(text);
+}
+
+void SetShowProgressDialog(bool show) {
+    g_engine.showProgressDialog = show;
+}
+
+void SetInstallDirectory(const std::wstring& folder) {
+    g_engine.installDirectory = folder;
+}
+
+ScopedNormalAttributes::ScopedNormalAttributes(std::wstring path)
+    : m_path(std::move(path)), m_saved(ce::GetFileAttributes(m_path)) {
+    if (m_saved != ce::INVALID_FILE_ATTRIBUTES)
+        ce::SetFileAttributes(m_path, ce::FILE_ATTRIBUTE_NORMAL);
+}
+
+ScopedNormalAttributes::~ScopedNormalAttributes() {
+    if (m_saved != ce::INVALID_FILE_ATTRIBUTES)
+        ce::SetFileAttributes(m_path, m_saved);
+}

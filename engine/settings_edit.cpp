@@ -1,0 +1,63 @@
+#include "engine/settings_edit.h"
+
+#include "engine/engine_files.h"
+#include "engine/engine_state.h"
+#include "engine/today_items.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+
+void BeginSettingsEdit() {
+    if (g_engine.workingCopyActive)
+        return;
+    g_engine.workingCopyActive = true;
+    DisableTodayItemsOnce();
+    ce::WaitCursor wait;
+    std::wstring live = GetPathToHTCHomeSettingsXmlFileActual();
+    // The flag is set, so asking for the path does not come back here.
+    std::wstring working = GetPathToHTCHomeSettingsXmlFileWorking();
+    ScopedNormalAttributes liveAttributes(live);
+    // A working copy left from an earlier run may be read-only, and must not survive a
+    // failed copy to be edited and committed as if it came from the live file.
+    ce::SetFileAttributes(working, ce::FILE_ATTRIBUTE_NORMAL);
+    if (!ce::CopyFile(live, working, false))
+        ce::DeleteFile(working);
+}
+
+void CommitWorkingCopy() {
+    if (!g_engine.workingCopyActive)
+        return;
+    std::wstring working = GetPathToHTCHomeSettingsXmlFileWorking();
+    bool copied;
+    {
+        ScopedNormalAttributes liveAttributes(GetPathToHTCHomeSettingsXmlFileActual());
+        ce::SetFileAttributes(working, ce::FILE_ATTRIBUTE_NORMAL);
+        copied = ce::CopyFile(working, GetPathToHTCHomeSettingsXmlFileActual(), false);
+    }
+    // Keep the edit open rather than lose the user's changes; without a working copy there
+    // is nothing to keep.
+    if (!copied && FileExists(working))
+        return;
+    ce::DeleteFile(working);
+    g_engine.workingCopyActive = false;
+}
+
+void BackupSettings(bool force) {
+    std::wstring backup = GetPathToHTCHomeSettingsXmlFileBackup();
+    if (FileExists(backup) && !force)
+        return;
+    std::wstring live = GetPathToHTCHomeSettingsXmlFileActual();
+    ScopedNormalAttributes liveAttributes(live);
+    // The copy replaces the old backup only once it is complete, so a failed one keeps it.
+    if (ce::CopyFile(live, backup, false))
+        ce::SetFileAttributes(backup, ce::FILE_ATTRIBUTE_NORMAL);
+}
+
+void RestoreSettings() {
+    {
+        ce::WaitCursor wait;
+        std::wstring backup = GetPathToHTCHomeSettingsXmlFileBackup();
+        if (FileExists(backup))
+            ce::CopyFile(backup, GetPathToHTCHomeSettingsXmlFileWorking(), false);
+    }
+    CommitWorkingCopy();
+}

@@ -1,0 +1,38 @@
+#include "engine/widget_layout.h"
+
+#include "engine/engine_files.h"
+
+#include <optional>
+
+void CollectWidgetLayout(const std::wstring& path, WidgetLayoutTables& tables) {
+    if (!FileExists(path))
+        return;
+    SettingsDocument document(path);
+    if (!document.Load())
+        return;
+    ForEachWidgetElement(document.xml(), [&](TiXmlElement& widget) {
+        int index = FindWidgetOfElementName(document.NameOf(widget));
+        if (index >= 0)
+            CollectLayoutProperties(document, widget, tables[index]);
+    });
+}
+
+void ApplyWidgetLayout(const std::wstring& path, const WidgetLayoutTables& tables) {
+    if (!FileExists(path))
+        return;
+    SettingsDocument document(path);
+    if (!document.Load())
+        return;
+    ForEachWidgetElement(document.xml(), [&](TiXmlElement& widget) {
+        int index = FindWidgetOfElementName(document.NameOf(widget));
+        if (index < 0)
+            return;
+        ForEachChildElement(widget, [&](TiXmlElement& property) {
+            std::optional<std::wstring> value =
+                FindPropertyValue(tables[index], document.AttributeOf(property, "name"));
+            if (value)
+                document.SetAttributeOf(property, "value", *value);
+        });
+    });
+    document.Save();
+}

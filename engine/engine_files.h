@@ -1,0 +1,51 @@
+#pragma once
+// The folders and files of the home screen and the customizer, as device paths built afresh
+// on every call, and the small file operations the whole engine shares.
+#include <cstdint>
+#include <string>
+
+std::wstring GetWindowsFolder();
+// The install-directory override when set, else the folder of the running program file.
+// Empty for a program file in the root folder, so joined paths still read "\Name".
+std::wstring GetApplicationFolder();
+// Created when missing (one level only).
+std::wstring GetThemesFolder();
+
+std::wstring GetPathToHTCHomeSettingsXmlFileActual();
+// Asking for this path opens the settings edit.
+std::wstring GetPathToHTCHomeSettingsXmlFileWorking();
+std::wstring GetPathToHTCHomeSettingsXmlFileBackup();
+// The backup's path while no active-theme file exists.
+std::wstring GetPathToHTCHomeSettingsXmlFileActiveTheme();
+std::wstring GetPathToV2DCThemeListXml();
+std::wstring GetPathToNullThemePreview();
+std::wstring GetPathToThemeBackupFile();
+
+// True for an existing file or folder; wildcards match as in a search.
+bool FileExists(const std::wstring& path);
+// The text before the last backslash; the whole text when there is none or it is the first
+// character.
+std::wstring GetDirectoryOfPath(const std::wstring& path);
+// The file name before its first dot; empty when the name has no dot.
+std::wstring GetFileBaseName(const std::wstring& path);
+// The running program file; "\" when it cannot be had.
+std::wstring GetModulePath();
+// Text in the device's ANSI code page, as the XML library takes it.
+std::string ToAnsi(const std::wstring& text);
+
+void SetShowProgressDialog(bool show);
+void SetInstallDirectory(const std::wstring& folder);
+
+// Sets a file's attributes to normal for the object's lifetime, so that it can be copied
+// over or extracted onto, and then sets the saved ones back when the file existed before.
+class ScopedNormalAttributes {
+public:
+    explicit ScopedNormalAttributes(std::wstring path);
+    ~ScopedNormalAttributes();
+    ScopedNormalAttributes(const ScopedNormalAttributes&) = delete;
+    ScopedNormalAttributes& operator=(const ScopedNormalAttributes&) = delete;
+
+private:
+    std::wstring m_path;
+    std::uint32_t m_saved;
+};

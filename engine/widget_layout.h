@@ -1,0 +1,13 @@
+#pragma once
+// Carries the positions and rectangles of the 14 known widgets from a theme's settings file
+// into the working copy, matched by exact property name within the same widget.
+#include "engine/settings_file.h"
+
+#include <array>
+#include <string>
+
+// One property list per widget, in the order of WidgetNames.
+using WidgetLayoutTables = std::array<PropertyList, WIDGET_COUNT>;
+
+void CollectWidgetLayout(const std::wstring& path, WidgetLayoutTables& tables);
+void ApplyWidgetLayout(const std::wstring& path, const WidgetLayoutTables& tables);

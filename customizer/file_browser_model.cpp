@@ -1,0 +1,51 @@
+#include "customizer/file_browser_model.h"
+
+#include "platform/files.h"
+
+#include <algorithm>
+
+std::vector<std::wstring> SplitExtensionFilter(const std::wstring& filter) {
+    std::vector<std::wstring> extensions;
+    std::size_t start = 0;
+    while (start < filter.size()) {
+        std::size_t bar = filter.find(L'|', start);
+        if (bar == std::wstring::npos)
+            bar = filter.size();
+        extensions.push_back(filter.substr(start, bar - start));
+        start = bar + 1;
+    }
+    return extensions;
+}
+
+std::wstring JoinBrowserPath(const std::wstring& folder, const std::wstring& name) {
+    if (!folder.empty() && folder.back() == L'\\')
+        return folder + name;
+    return folder + L'\\' + name;
+}
+
+static std::wstring ExtensionOf(const std::wstring& name) {
+    std::size_t dot = name.rfind(L'.');
+    return dot == std::wstring::npos ? name : name.substr(dot + 1);
+}
+
+std::vector<BrowserEntry> ListBrowserFolder(const std::wstring& folder,
+                                            const std::vector<std::wstring>& extensions) {
+    std::vector<BrowserEntry> entries;
+    for (const ce::FoundFile& found : ce::FindFiles(JoinBrowserPath(folder, L"*"))) {
+        bool isFolder = (found.attributes & ce::FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (isFolder || std::find(extensions.begin(), extensions.end(),
+                                  ExtensionOf(found.name)) != extensions.end())
+            entries.push_back({found.name, isFolder});
+    }
+    std::sort(entries.begin(), entries.end(), [](const BrowserEntry& a, const BrowserEntry& b) {
+        if (a.folder != b.folder)
+            return a.folder;
+        return a.name < b.name;
+    });
+    return entries;
+}
+
+bool IsFolderPath(const std::wstring& path) {
+    std::vector<ce::FoundFile> found = ce::FindFiles(path);
+    return !found.empty() && (found.front().attributes & ce::FILE_ATTRIBUTE_DIRECTORY) != 0;
+}

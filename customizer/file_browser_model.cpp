@@ -23,9 +23,11 @@ std::wstring JoinBrowserPath(const std::wstring& folder, const std::wstring& nam
     return folder + L'\\' + name;
 }
 
-static std::wstring ExtensionOf(const std::wstring& name) {
+// The extension is the text after the last dot, or the whole name without one.
+static bool HasOneOf(const std::wstring& name, const std::vector<std::wstring>& extensions) {
     std::size_t dot = name.rfind(L'.');
-    return dot == std::wstring::npos ? name : name.substr(dot + 1);
+    std::wstring extension = dot == std::wstring::npos ? name : name.substr(dot + 1);
+    return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
 }
 
 std::vector<BrowserEntry> ListBrowserFolder(const std::wstring& folder,
@@ -33,8 +35,7 @@ std::vector<BrowserEntry> ListBrowserFolder(const std::wstring& folder,
     std::vector<BrowserEntry> entries;
     for (const ce::FoundFile& found : ce::FindFiles(JoinBrowserPath(folder, L"*"))) {
         bool isFolder = (found.attributes & ce::FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (isFolder || std::find(extensions.begin(), extensions.end(),
-                                  ExtensionOf(found.name)) != extensions.end())
+        if (isFolder || HasOneOf(found.name, extensions))
             entries.push_back({found.name, isFolder});
     }
     std::sort(entries.begin(), entries.end(), [](const BrowserEntry& a, const BrowserEntry& b) {

@@ -9,12 +9,8 @@ using Extensions = std::vector<std::wstring>;
 
 TEST(SplitExtensionFilter, SplitsAtEveryBar) {
     const std::pair<std::wstring, Extensions> cases[] = {
-        {L"v2dct|zip", {L"v2dct", L"zip"}},
-        {L"zip", {L"zip"}},
-        {L"", {}},
-        {L"a||b", {L"a", L"", L"b"}},
-        {L"a|", {L"a"}},
-        {L"|a", {L"", L"a"}},
+        {L"v2dct|zip", {L"v2dct", L"zip"}}, {L"zip", {L"zip"}}, {L"", {}},
+        {L"a||b", {L"a", L"", L"b"}},       {L"a|", {L"a"}},    {L"|a", {L"", L"a"}},
     };
     for (const auto& [filter, expected] : cases)
         EXPECT_EQ(SplitExtensionFilter(filter), expected) << filter;

@@ -47,7 +47,9 @@ static void DriveWhenOpen(wxDialog* outer, std::function<void()> drive, int turn
     });
 }
 
-void DriveNextModal(std::function<void()> drive) { DriveWhenOpen(NewestModal(), drive, 1000); }
+void DriveNextModal(std::function<void()> drive) {
+    DriveWhenOpen(NewestModal(), drive, 1000);
+}
 
 void Click(wxWindow* button) {
     wxCommandEvent click(wxEVT_BUTTON, button->GetId());

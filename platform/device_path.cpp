@@ -1,0 +1,147 @@
+#include "platform/device_path.h"
+
+#include "platform/text.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace ce {
+namespace {
+
+// Empty components (doubled separators) and "." name nothing; ".." above the root ends
+// the resolution.
+std::optional<std::vector<std::wstring>> DeviceComponents(const std::wstring& devicePath) {
+    std::vector<std::wstring> components;
+    std::wstring current;
+    auto close = [&]() {
+        if (current == L"..") {
+            if (components.empty())
+                return false;
+            components.pop_back();
+        } else if (!current.empty() && current != L".") {
+            components.push_back(current);
+        }
+        current.clear();
+        return true;
+    };
+    for (wchar_t c : devicePath) {
+        if (c == L'\\' || c == L'/') {
+            if (!close())
+                return std::nullopt;
+        } else {
+            current += c;
+        }
+    }
+    if (!close())
+        return std::nullopt;
+    return components;
+}
+
+// The entry of folder named like component, the given spelling first, else the first other
+// spelling in name order so the choice does not depend on the host file system.
+std::string EntryNamed(const fs::path& folder, const std::wstring& component) {
+    std::string exact = ToUtf8Text(component);
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(folder / exact, error)))
+        return exact;
+    const std::wstring wanted = FoldCase(component);
+    std::vector<std::string> matches;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (FoldCase(FromUtf8Text(name)) == wanted)
+            matches.push_back(std::move(name));
+    }
+    if (matches.empty())
+        return exact;
+    return *std::min_element(matches.begin(), matches.end());
+}
+
+// Follows every symbolic link on the way like realpath, but also through links whose
+// target is missing, since writing through such a link would create the target.
+std::optional<fs::path> RealPathOf(const fs::path& path) {
+    std::vector<fs::path> pending(path.begin(), path.end());
+    std::reverse(pending.begin(), pending.end());
+    fs::path resolved = "/";
+    int linksFollowed = 0;
+    while (!pending.empty()) {
+        fs::path component = pending.back();
+        pending.pop_back();
+        if (component == "/" || component.empty() || component == ".")
+            continue;
+        if (component == "..") {
+            resolved = resolved.parent_path();
+            continue;
+        }
+        fs::path next = resolved / component;
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(next, error))) {
+            resolved = next;
+            continue;
+        }
+        if (++linksFollowed > 40)
+            return std::nullopt;
+        fs::path target = fs::read_symlink(next, error);
+        if (error)
+            return std::nullopt;
+        if (target.is_absolute())
+            resolved = "/";
+        std::vector<fs::path> parts(target.begin(), target.end());
+        pending.insert(pending.end(), parts.rbegin(), parts.rend());
+    }
+    return resolved;
+}
+
+bool IsWithin(const fs::path& path, const fs::path& folder) {
+    auto [folderEnd, pathIt] =
+        std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return folderEnd == folder.end();
+}
+
+std::optional<fs::path> RealRoot() {
+    return RealPathOf(fs::absolute(DeviceRoot()));
+}
+
+} // namespace
+
+fs::path DeviceRoot() {
+    if (const char* root = std::getenv("CE_DEVICE_ROOT"); root && *root)
+        return root;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        return fs::path(data) / "ce-device";
+    const char* home = std::getenv("HOME");
+    return fs::path(home ? home : "") / ".local/share/ce-device";
+}
+
+std::optional<fs::path> HostPathOf(const std::wstring& devicePath) {
+    // A drive or a host volume has no meaning on the device; ':' cannot occur in its names.
+    if (devicePath.find(L':') != std::wstring::npos)
+        return std::nullopt;
+    auto components = DeviceComponents(devicePath);
+    if (!components)
+        return std::nullopt;
+    fs::path host = DeviceRoot();
+    for (const auto& component : *components)
+        host /= EntryNamed(host, component);
+    auto real = RealPathOf(fs::absolute(host));
+    auto root = RealRoot();
+    if (!real || !root || !IsWithin(*real, *root))
+        return std::nullopt;
+    return host;
+}
+
+std::optional<std::wstring> DevicePathOf(const fs::path& hostPath) {
+    auto real = RealPathOf(fs::absolute(hostPath));
+    auto root = RealRoot();
+    if (!real || !root || !IsWithin(*real, *root))
+        return std::nullopt;
+    std::wstring devicePath;
+    for (const auto& component : real->lexically_relative(*root))
+        if (component != ".")
+            devicePath += L"\\" + FromUtf8Text(component.string());
+    return devicePath.empty() ? L"\\" : devicePath;
+}
+
+} // namespace ce

@@ -13,4 +13,8 @@ std::string ToUtf8Text(const std::wstring& text);
 std::wstring FromUtf8Text(const std::string& text);
 bool IsValidUtf8(const std::string& text);
 
+// The text in lower case, for comparing names the way the device does: file names, registry
+// key and value names ignore letter case.
+std::wstring FoldCase(const std::wstring& text);
+
 } // namespace ce

@@ -1,0 +1,166 @@
+#include "platform/files.h"
+
+#include "tests/support/temp_device.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::wstring> NamesOf(const std::vector<ce::FoundFile>& found) {
+    std::vector<std::wstring> names;
+    for (const auto& file : found)
+        names.push_back(file.name);
+    return names;
+}
+
+std::string ReadAll(std::FILE* file) {
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;)
+        text += char(c);
+    return text;
+}
+
+class Files : public testing::Test {
+protected:
+    void SetUp() override {
+        device.WriteFile(L"\\Windows\\plain.txt", "plain");
+        device.WriteFile(L"\\Windows\\locked.txt", "locked");
+        device.SetReadOnly(L"\\Windows\\locked.txt", true);
+        device.MakeFolder(L"\\Windows\\Folder");
+    }
+    TempDevice device;
+};
+
+TEST_F(Files, AttributesKeepOnlyReadOnlyAndDirectory) {
+    const std::pair<const wchar_t*, ce::DWORD> cases[] = {
+        {L"\\Windows\\plain.txt", ce::FILE_ATTRIBUTE_NORMAL},
+        {L"\\Windows\\locked.txt", ce::FILE_ATTRIBUTE_READONLY},
+        {L"\\Windows\\Folder", ce::FILE_ATTRIBUTE_DIRECTORY},
+        {L"\\windows\\PLAIN.TXT", ce::FILE_ATTRIBUTE_NORMAL},
+        {L"\\Windows\\missing.txt", ce::INVALID_FILE_ATTRIBUTES},
+    };
+    for (const auto& [path, attributes] : cases)
+        EXPECT_EQ(ce::GetFileAttributes(path), attributes) << fs::path(path);
+
+    using namespace ce;
+    const std::pair<DWORD, DWORD> setAndGet[] = {
+        {FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM,
+         FILE_ATTRIBUTE_READONLY},
+        {FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_NORMAL},
+        {FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_READONLY},
+        {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_NORMAL},
+    };
+    for (const auto& [set, got] : setAndGet) {
+        EXPECT_TRUE(SetFileAttributes(L"\\Windows\\plain.txt", set));
+        EXPECT_EQ(GetFileAttributes(L"\\Windows\\plain.txt"), got) << set;
+        EXPECT_EQ(device.IsReadOnly(L"\\Windows\\plain.txt"), got == FILE_ATTRIBUTE_READONLY);
+    }
+    EXPECT_FALSE(SetFileAttributes(L"\\Windows\\missing.txt", FILE_ATTRIBUTE_NORMAL));
+}
+
+TEST_F(Files, ReadOnlyFilesAreRefusedEvenToRoot) {
+    EXPECT_FALSE(ce::CopyFile(L"\\Windows\\plain.txt", L"\\Windows\\locked.txt", false));
+    EXPECT_FALSE(ce::DeleteFile(L"\\Windows\\locked.txt"));
+    for (const char* mode : {"w", "a", "r+", "wb"})
+        EXPECT_EQ(ce::OpenFile(L"\\Windows\\locked.txt", mode), nullptr) << mode;
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\locked.txt"), "locked");
+
+    std::FILE* reading = ce::OpenFile(L"\\Windows\\locked.txt", "rb");
+    ASSERT_NE(reading, nullptr);
+    EXPECT_EQ(ReadAll(reading), "locked");
+    std::fclose(reading);
+}
+
+TEST_F(Files, CopyFileHonoursFailIfExists) {
+    device.WriteFile(L"\\Windows\\target.txt", "old");
+    EXPECT_FALSE(ce::CopyFile(L"\\Windows\\plain.txt", L"\\Windows\\target.txt", true));
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\target.txt"), "old");
+    EXPECT_TRUE(ce::CopyFile(L"\\Windows\\plain.txt", L"\\Windows\\TARGET.txt", false));
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\target.txt"), "plain");
+    EXPECT_TRUE(ce::CopyFile(L"\\Windows\\plain.txt", L"\\Windows\\Folder\\New.txt", true));
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\Folder\\New.txt"), "plain");
+
+    EXPECT_FALSE(ce::CopyFile(L"\\Windows\\missing.txt", L"\\Windows\\other.txt", false));
+    EXPECT_FALSE(ce::CopyFile(L"\\Windows\\plain.txt", L"\\Missing\\other.txt", false));
+    EXPECT_FALSE(ce::CopyFile(L"\\Windows\\Folder", L"\\Windows\\other.txt", false));
+    EXPECT_FALSE(ce::CopyFile(L"\\Windows\\plain.txt", L"\\Windows\\Folder", false));
+    EXPECT_EQ(NamesOf(ce::FindFiles(L"\\Windows\\*")),
+              (std::vector<std::wstring>{L"Folder", L"locked.txt", L"plain.txt", L"target.txt"}));
+}
+
+// A reader holding the old target sees it whole: the copy replaces the file instead of
+// writing into it.
+TEST_F(Files, CopyFileReplacesTheTargetAtOnce) {
+    device.WriteFile(L"\\Windows\\target.txt", "old text");
+    std::ifstream held(device.Host(L"\\Windows\\target.txt"));
+    ASSERT_TRUE(ce::CopyFile(L"\\Windows\\plain.txt", L"\\Windows\\target.txt", false));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(held), {}), "old text");
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\target.txt"), "plain");
+}
+
+TEST_F(Files, CopyKeepsTheSourceReadOnly) {
+    ASSERT_TRUE(ce::CopyFile(L"\\Windows\\locked.txt", L"\\Windows\\copy.txt", true));
+    EXPECT_EQ(ce::GetFileAttributes(L"\\Windows\\copy.txt"), ce::FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\copy.txt"), "locked");
+}
+
+TEST_F(Files, DeleteFileRemovesOnlyWritableFiles) {
+    EXPECT_TRUE(ce::DeleteFile(L"\\WINDOWS\\Plain.TXT"));
+    EXPECT_FALSE(device.Exists(L"\\Windows\\plain.txt"));
+    EXPECT_FALSE(ce::DeleteFile(L"\\Windows\\plain.txt"));
+    EXPECT_FALSE(ce::DeleteFile(L"\\Windows\\Folder"));
+    EXPECT_TRUE(device.Exists(L"\\Windows\\Folder"));
+}
+
+TEST(FindFiles, ListsMatchesInNameOrder) {
+    TempDevice device;
+    for (const wchar_t* name : {L"b.txt", L"A.txt", L"c.dat", L"hh_x.png", L"ab.txt", L"noext"})
+        device.WriteFile(std::wstring(L"\\d\\") + name, "12345");
+    device.MakeFolder(L"\\d\\Sub");
+    using Names = std::vector<std::wstring>;
+    const std::pair<const wchar_t*, Names> cases[] = {
+        {L"\\d\\*", {L"A.txt", L"ab.txt", L"b.txt", L"c.dat", L"hh_x.png", L"noext", L"Sub"}},
+        {L"\\d\\*.*", {L"A.txt", L"ab.txt", L"b.txt", L"c.dat", L"hh_x.png", L"noext", L"Sub"}},
+        {L"\\D\\*.TXT", {L"A.txt", L"ab.txt", L"b.txt"}},
+        {L"\\d\\?.txt", {L"A.txt", L"b.txt"}},
+        {L"\\d\\HH_*", {L"hh_x.png"}},
+        {L"\\d\\*x*", {L"A.txt", L"ab.txt", L"b.txt", L"hh_x.png", L"noext"}},
+        {L"\\d\\B.TXT", {L"b.txt"}},
+        {L"\\d\\*.dat?", {}},
+        {L"\\d\\missing", {}},
+        {L"\\missing\\*", {}},
+        {L"\\..\\*", {}},
+    };
+    for (const auto& [pattern, names] : cases)
+        EXPECT_EQ(NamesOf(ce::FindFiles(pattern)), names) << fs::path(pattern);
+
+    auto found = ce::FindFiles(L"\\d\\*b*");
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0].attributes, ce::FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(found[0].size, 5u);
+    EXPECT_EQ(found[2].name, L"Sub");
+    EXPECT_EQ(found[2].attributes, ce::FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TEST(Folders, CreateOneLevelAndRemoveOnlyEmpty) {
+    TempDevice device;
+    device.WriteFile(L"\\Full\\file", "x");
+    EXPECT_TRUE(ce::CreateDirectory(L"\\Themes"));
+    EXPECT_TRUE(device.Exists(L"\\Themes"));
+    EXPECT_FALSE(ce::CreateDirectory(L"\\THEMES"));
+    EXPECT_FALSE(ce::CreateDirectory(L"\\Missing\\Themes"));
+    EXPECT_FALSE(device.Exists(L"\\Missing"));
+
+    EXPECT_FALSE(ce::RemoveDirectory(L"\\Full"));
+    EXPECT_FALSE(ce::RemoveDirectory(L"\\Full\\file"));
+    EXPECT_FALSE(ce::RemoveDirectory(L"\\Missing"));
+    EXPECT_TRUE(ce::RemoveDirectory(L"\\themes"));
+    EXPECT_FALSE(device.Exists(L"\\Themes"));
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+#include "platform/registry.h"
+
+#include "tests/support/temp_device.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using ce::Hive;
+using ce::RegKey;
+
+namespace {
+
+std::vector<std::wstring> SubKeysOf(const RegKey& key) {
+    std::vector<std::wstring> names;
+    for (ce::DWORD i = 0; auto name = key.EnumSubKey(i); ++i)
+        names.push_back(*name);
+    return names;
+}
+
+TEST(Registry, WritesRegedit4TextAndReadsItBack) {
+    TempDevice device;
+    auto key = RegKey::Create(Hive::CurrentUser, L"\\Software\\Quillbit\\Kerbstall");
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(key->SetDword(L"Sound On", 10));
+    EXPECT_TRUE(key->SetString(L"Player \"Name\"", L"C:\\Kerb \"Joe\" \u00E9\u20AC"));
+    EXPECT_TRUE(key->SetString(L"", L"default"));
+    EXPECT_TRUE(key->SetValue(L"Blob", {ce::REG_BINARY, {0x01, 0xAB, 0x00}}));
+    EXPECT_TRUE(key->SetValue(L"Lines", {ce::REG_SZ, {'a', 0, '\n', 0, 0, 0}}));
+
+    EXPECT_EQ(device.ReadRegistry(),
+              "REGEDIT4\n"
+              "\n"
+              "[HKEY_CURRENT_USER\\Software]\n"
+              "\n"
+              "[HKEY_CURRENT_USER\\Software\\Quillbit]\n"
+              "\n"
+              "[HKEY_CURRENT_USER\\Software\\Quillbit\\Kerbstall]\n"
+              "\"Sound On\"=dword:0000000a\n"
+              "\"Player \\\"Name\\\"\"=\"C:\\\\Kerb \\\"Joe\\\" \xC3\xA9\xE2\x82\xAC\"\n"
+              "@=\"default\"\n"
+              "\"Blob\"=hex:01,ab,00\n"
+              "\"Lines\"=hex(1):61,00,0a,00,00,00\n"
+              "\n");
+
+    auto reopened = RegKey::Open(Hive::CurrentUser, L"Software\\Quillbit\\Kerbstall");
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->QueryDword(L"Sound On"), 10u);
+    EXPECT_EQ(reopened->QueryString(L"Player \"Name\""), L"C:\\Kerb \"Joe\" \u00E9\u20AC");
+    EXPECT_EQ(reopened->QueryString(L""), L"default");
+    EXPECT_EQ(reopened->QueryValue(L"Blob")->data, (std::vector<std::uint8_t>{0x01, 0xAB, 0x00}));
+    EXPECT_EQ(reopened->QueryString(L"Lines"), L"a\n");
+    EXPECT_EQ(reopened->QueryString(L"Sound On"), std::nullopt);
+    EXPECT_EQ(reopened->QueryDword(L"Player \"Name\""), std::nullopt);
+    EXPECT_EQ(reopened->QueryValue(L"Missing"), std::nullopt);
+}
+
+TEST(Registry, ReadsHandWrittenText) {
+    TempDevice device;
+    device.WriteRegistry("REGEDIT4\r\n"
+                         "; exported by hand\r\n"
+                         "\r\n"
+                         "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today\\Items\\\"Date\"]\r\n"
+                         "\"Enabled\"=dword:00000001\r\n"
+                         "  \r\n"
+                         "@=\"Today \\\\ date\"\r\n"
+                         "; a comment between values\r\n"
+                         "\"Long\"=hex:01,02,\\\r\n"
+                         "  03,04\r\n"
+                         "\"Broken\"=dword:\r\n"
+                         "\"Deleted\"=-\r\n"
+                         "\r\n"
+                         "[-HKEY_LOCAL_MACHINE\\Software\\Gone]\r\n"
+                         "\"Lost\"=dword:00000001\r\n");
+    auto key = RegKey::Open(Hive::LocalMachine, L"Software\\Microsoft\\Today\\Items\\\"Date\"");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->QueryDword(L"Enabled"), 1u);
+    EXPECT_EQ(key->QueryString(L""), L"Today \\ date");
+    EXPECT_EQ(key->QueryValue(L"Long")->data, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(key->QueryValue(L"Broken"), std::nullopt);
+    EXPECT_EQ(key->QueryValue(L"Deleted"), std::nullopt);
+    EXPECT_FALSE(RegKey::Open(Hive::LocalMachine, L"Software\\Gone"));
+}
+
+TEST(Registry, NamesIgnoreLetterCaseAndKeepTheirFirstSpelling) {
+    TempDevice device;
+    device.WriteRegistry(
+        "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Quillbit]\n\"Cash\"=dword:00000005\n");
+    auto key = RegKey::Open(Hive::CurrentUser, L"SOFTWARE\\\\quillbit\\");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->path(), L"Software\\Quillbit");
+    EXPECT_EQ(key->QueryDword(L"CASH"), 5u);
+    EXPECT_TRUE(key->SetDword(L"cash", 7));
+    EXPECT_TRUE(RegKey::Create(Hive::CurrentUser, L"software\\QUILLBIT\\Kerbstall"));
+    EXPECT_EQ(device.ReadRegistry(), "REGEDIT4\n\n"
+                                     "[HKEY_CURRENT_USER\\Software\\Quillbit]\n"
+                                     "\"Cash\"=dword:00000007\n\n"
+                                     "[HKEY_CURRENT_USER\\Software]\n\n"
+                                     "[HKEY_CURRENT_USER\\Software\\Quillbit\\Kerbstall]\n\n");
+    EXPECT_FALSE(RegKey::Open(Hive::LocalMachine, L"Software\\Quillbit"));
+}
+
+TEST(Registry, EnumeratesSubKeysSortedIgnoringCase) {
+    TempDevice device;
+    device.WriteRegistry("REGEDIT4\n\n"
+                         "[HKEY_CURRENT_USER\\Software\\Game\\HiScores\\2]\n"
+                         "[HKEY_CURRENT_USER\\Software\\Game\\zeta]\n"
+                         "[HKEY_CURRENT_USER\\Software\\Game\\Alpha\\Deep\\Deeper]\n"
+                         "[HKEY_CURRENT_USER\\Software\\Game\\hiscores\\10]\n"
+                         "[HKEY_CURRENT_USER\\Software\\Game\\Beta]\n"
+                         "[HKEY_CURRENT_USER\\Software\\Gamer]\n");
+    auto game = RegKey::Open(Hive::CurrentUser, L"Software\\Game");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(SubKeysOf(*game),
+              (std::vector<std::wstring>{L"Alpha", L"Beta", L"HiScores", L"zeta"}));
+    EXPECT_EQ(SubKeysOf(*RegKey::Open(Hive::CurrentUser, L"Software\\game\\HISCORES")),
+              (std::vector<std::wstring>{L"10", L"2"}));
+    EXPECT_EQ(SubKeysOf(*RegKey::Open(Hive::CurrentUser, L"")),
+              (std::vector<std::wstring>{L"Software"}));
+    EXPECT_TRUE(RegKey::Open(Hive::CurrentUser, L"Software\\Game\\Alpha\\Deep"));
+}
+
+TEST(Registry, DeletesKeysWithTheirSubKeysAndSingleValues) {
+    TempDevice device;
+    auto key = RegKey::Create(Hive::ClassesRoot, L".ksg\\Shell\\Open");
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(key->SetString(L"Command", L"Kerbstall.exe"));
+    EXPECT_TRUE(key->DeleteValue(L"COMMAND"));
+    EXPECT_FALSE(key->DeleteValue(L"Command"));
+    EXPECT_EQ(key->QueryValue(L"Command"), std::nullopt);
+
+    EXPECT_TRUE(RegKey::Delete(Hive::ClassesRoot, L".KSG\\shell"));
+    EXPECT_FALSE(RegKey::Open(Hive::ClassesRoot, L".ksg\\Shell\\Open"));
+    EXPECT_FALSE(key->SetDword(L"After", 1));
+    EXPECT_TRUE(RegKey::Open(Hive::ClassesRoot, L".ksg"));
+    EXPECT_FALSE(RegKey::Delete(Hive::ClassesRoot, L".ksg\\Shell"));
+}
+
+TEST(Registry, MissingFileIsAnEmptyRegistry) {
+    TempDevice device;
+    EXPECT_FALSE(RegKey::Open(Hive::LocalMachine, L"Software"));
+    auto root = RegKey::Open(Hive::LocalMachine, L"");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->EnumSubKey(0), std::nullopt);
+    EXPECT_EQ(root->QueryValue(L"x"), std::nullopt);
+    EXPECT_FALSE(device.Exists(L"\\registry.reg"));
+}
+
+// Every change is a locked read, modify and replace, so writers in separate processes
+// cannot overwrite each other's values.
+TEST(Registry, ConcurrentWritersLoseNothing) {
+    TempDevice device;
+    ASSERT_TRUE(RegKey::Create(Hive::CurrentUser, L"Software\\Shared"));
+    constexpr int kWriters = 4, kValues = 40;
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            auto key = RegKey::Open(Hive::CurrentUser, L"Software\\Shared");
+            bool ok = key.has_value();
+            for (int i = 0; ok && i < kValues; ++i)
+                ok = key->SetDword(L"w" + std::to_wstring(writer) + L"-" + std::to_wstring(i), i);
+            _exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    auto key = RegKey::Open(Hive::CurrentUser, L"Software\\Shared");
+    for (int writer = 0; writer < kWriters; ++writer)
+        for (int i = 0; i < kValues; ++i)
+            EXPECT_EQ(key->QueryDword(L"w" + std::to_wstring(writer) + L"-" + std::to_wstring(i)),
+                      ce::DWORD(i));
+}
+
+} // namespace

@@ -1,0 +1,600 @@
+#include "platform/zip/archive_kit.h"
+
+#include "platform/device_path.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace ce {
+namespace {
+
+// Large enough that inflate and deflate, not the calls around them, set the pace.
+constexpr std::size_t kBlockSize = 256 * 1024;
+
+constexpr unsigned kHostUnix = 3;
+constexpr unsigned kHostOsX = 19;
+// Made by Unix, format version 2.0: ordinary tools then take the mode from the upper half of
+// the external attributes and restore read-only files.
+constexpr uLong kVersionMadeBy = (kHostUnix << 8) | 20;
+constexpr uLong kFlagEncrypted = 1 << 0;
+constexpr uLong kFlagUtf8Name = 1 << 11;
+constexpr unsigned short kExtendedTimestampId = 0x5455; // "UT"
+constexpr DWORD kDosAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                 FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY |
+                                 FILE_ATTRIBUTE_ARCHIVE;
+
+struct IndexedEntry {
+    unz64_file_pos position{};
+    ArchiveItem item;
+    bool folder = false;
+    bool encrypted = false;
+};
+
+} // namespace
+
+struct ArchiveState {
+    bool reader = false;
+    void* file = nullptr; // unzFile for a reader, zipFile for a writer
+    std::vector<IndexedEntry> entries;
+    std::vector<char> buffer = std::vector<char>(kBlockSize);
+};
+
+namespace {
+
+constexpr std::array<wchar_t, 128> kCodePage437High = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
+    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
+    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
+    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+std::wstring FromCodePage437(const std::string& bytes) {
+    std::wstring text;
+    text.reserve(bytes.size());
+    for (unsigned char c : bytes)
+        text += c < 0x80 ? wchar_t(c) : kCodePage437High[c - 0x80];
+    return text;
+}
+
+// Names without the UTF-8 flag come from tools that write either UTF-8 anyway or the old
+// DOS code page; bytes that are not valid UTF-8 can only be the latter.
+std::wstring DecodedName(const std::string& raw, uLong flags) {
+    std::wstring name =
+        (flags & kFlagUtf8Name) || IsValidUtf8(raw) ? FromUtf8Text(raw) : FromCodePage437(raw);
+    if (name.size() >= ARCHIVE_NAME_CHARS)
+        name.resize(ARCHIVE_NAME_CHARS - 1);
+    return name;
+}
+
+// Strips what would lead a name out of the folder it is extracted to: drives, leading
+// separators and everything up to a parent step. A name that starts with "../" keeps it,
+// since no separator stands before the step.
+std::wstring CleanedName(std::wstring name) {
+    static const wchar_t* const kParentSteps[] = {L"\\..\\", L"\\../", L"/../", L"/..\\"};
+    for (;;) {
+        if (name.size() >= 2 && name[1] == L':') {
+            name.erase(0, 2);
+            continue;
+        }
+        if (!name.empty() && (name[0] == L'\\' || name[0] == L'/')) {
+            name.erase(0, 1);
+            continue;
+        }
+        bool cut = false;
+        for (const wchar_t* step : kParentSteps) {
+            if (auto at = name.find(step); at != std::wstring::npos) {
+                name.erase(0, at + 4);
+                cut = true;
+                break;
+            }
+        }
+        if (!cut)
+            return name;
+    }
+}
+
+DWORD AttributesOf(const unz_file_info64& info) {
+    DWORD attributes = info.external_fa & kDosAttributes;
+    const unsigned host = info.version >> 8;
+    const mode_t mode = info.external_fa >> 16;
+    if ((host == kHostUnix || host == kHostOsX) && mode != 0) {
+        attributes &= FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+        attributes |= FILE_ATTRIBUTE_ARCHIVE;
+        if (S_ISDIR(mode))
+            attributes |= FILE_ATTRIBUTE_DIRECTORY;
+        if (!(mode & S_IWUSR))
+            attributes |= FILE_ATTRIBUTE_READONLY;
+    }
+    return attributes;
+}
+
+constexpr std::int64_t kFileTimeTicksPerSecond = 10'000'000;
+constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
+
+FileTime FileTimeOf(std::int64_t unixSeconds) {
+    return FileTime((unixSeconds + kSecondsFrom1601To1970) * kFileTimeTicksPerSecond);
+}
+
+timespec TimespecOf(FileTime time) {
+    timespec spec{};
+    spec.tv_sec = time_t(std::int64_t(time / kFileTimeTicksPerSecond) - kSecondsFrom1601To1970);
+    spec.tv_nsec = long(time % kFileTimeTicksPerSecond) * 100;
+    return spec;
+}
+
+std::int64_t UnixTimeOfDosTime(const tm_unz& dos) {
+    std::tm local{};
+    local.tm_year = int(dos.tm_year) - 1900;
+    local.tm_mon = int(dos.tm_mon);
+    local.tm_mday = int(dos.tm_mday);
+    local.tm_hour = int(dos.tm_hour);
+    local.tm_min = int(dos.tm_min);
+    local.tm_sec = int(dos.tm_sec);
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+std::uint32_t LittleEndian(const unsigned char* bytes, int count) {
+    std::uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+// The DOS time stands for all three times; an extended timestamp field replaces those it
+// holds. The central directory's copy of that field usually holds the modification time only.
+void ReadTimes(const tm_unz& dosTime, const unsigned char* extra, std::size_t extraSize,
+               ArchiveItem& item) {
+    const FileTime dos = FileTimeOf(UnixTimeOfDosTime(dosTime));
+    item.modificationTime = item.accessTime = item.creationTime = dos;
+    for (std::size_t at = 0; at + 4 <= extraSize;) {
+        const unsigned id = LittleEndian(extra + at, 2);
+        const std::size_t size = LittleEndian(extra + at + 2, 2);
+        const unsigned char* data = extra + at + 4;
+        at += 4 + size;
+        if (id != kExtendedTimestampId || size < 1 || at > extraSize)
+            continue;
+        FileTime* const slots[] = {&item.modificationTime, &item.accessTime, &item.creationTime};
+        std::size_t offset = 1;
+        for (int bit = 0; bit < 3; ++bit) {
+            if (!(data[0] & (1 << bit)) || offset + 4 > size)
+                continue;
+            *slots[bit] = FileTimeOf(std::int32_t(LittleEndian(data + offset, 4)));
+            offset += 4;
+        }
+    }
+}
+
+// The whole central directory, read once so that later lookups never scan it again.
+bool IndexEntries(unzFile file, std::vector<IndexedEntry>& entries) {
+    std::vector<char> name(0x10000);
+    std::vector<unsigned char> extra(0x10000);
+    int status = unzGoToFirstFile(file);
+    for (; status == UNZ_OK; status = unzGoToNextFile(file)) {
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(file, &info, name.data(), name.size(), extra.data(),
+                                    extra.size(), nullptr, 0) != UNZ_OK)
+            return false;
+        IndexedEntry entry;
+        if (unzGetFilePos64(file, &entry.position) != UNZ_OK)
+            return false;
+        const std::string raw(name.data(), info.size_filename);
+        entry.item.index = int(entries.size());
+        entry.item.name = CleanedName(DecodedName(raw, info.flag));
+        entry.item.attributes = AttributesOf(info);
+        ReadTimes(info.tmu_date, extra.data(), info.size_file_extra, entry.item);
+        entry.item.compressedSize = long(info.compressed_size);
+        entry.item.uncompressedSize = long(info.uncompressed_size);
+        entry.folder = (!raw.empty() && (raw.back() == '/' || raw.back() == '\\')) ||
+                       (entry.item.attributes & FILE_ATTRIBUTE_DIRECTORY);
+        entry.encrypted = info.flag & kFlagEncrypted;
+        entries.push_back(std::move(entry));
+    }
+    return status == UNZ_END_OF_LIST_OF_FILE;
+}
+
+bool IsSeparator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
+
+std::wstring ParentFolderOf(const std::wstring& path) {
+    const auto cut = path.find_last_of(L"\\/");
+    return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
+}
+
+// Creates each missing folder of the device path, from the root down, through the layer
+// so that nothing outside the device root is ever made.
+bool CreateFolders(std::wstring folder) {
+    while (!folder.empty() && IsSeparator(folder.back()))
+        folder.pop_back();
+    const DWORD attributes = GetFileAttributes(folder);
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        return attributes & FILE_ATTRIBUTE_DIRECTORY;
+    const std::wstring parent = ParentFolderOf(folder);
+    if (!parent.empty() && !CreateFolders(parent))
+        return false;
+    return CreateDirectory(folder);
+}
+
+// A new file beside the target, removed again unless it replaces the target.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const fs::path& target) : m_target(target) {
+        static unsigned counter = 0;
+        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+            m_path = target.parent_path() /
+                     (".ce-extract-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+            // Mode 0666 lets the umask decide, as for any file the programs create.
+            m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd < 0 && errno != EEXIST)
+                break;
+        }
+    }
+    ~TemporaryFile() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_committed)
+            ::unlink(m_path.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int fd() const { return m_fd; }
+
+    bool Commit() {
+        const bool closed = ::close(m_fd) == 0;
+        m_fd = -1;
+        m_committed = closed && ::rename(m_path.c_str(), m_target.c_str()) == 0;
+        return m_committed;
+    }
+
+private:
+    fs::path m_target;
+    fs::path m_path;
+    int m_fd = -1;
+    bool m_committed = false;
+};
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= std::size_t(written);
+    }
+    return true;
+}
+
+// Copies the open entry's data into fd. minizip checks the CRC only when every byte was
+// read, so a stream that ends early must be caught by its length.
+ArchiveResult CopyOpenEntry(ArchiveState& state, const IndexedEntry& entry, int fd) {
+    auto file = static_cast<unzFile>(state.file);
+    std::uint64_t total = 0;
+    for (;;) {
+        const int got =
+            unzReadCurrentFile(file, state.buffer.data(), unsigned(state.buffer.size()));
+        if (got < 0)
+            return ARCHIVE_DATA_ERROR;
+        if (got == 0)
+            break;
+        if (!WriteAll(fd, state.buffer.data(), std::size_t(got)))
+            return ARCHIVE_WRITE_FAILED;
+        total += unsigned(got);
+    }
+    return total == std::uint64_t(entry.item.uncompressedSize) ? ARCHIVE_OK : ARCHIVE_DATA_ERROR;
+}
+
+ArchiveResult ExtractFileEntry(ArchiveState& state, const IndexedEntry& entry,
+                               const fs::path& target) {
+    auto file = static_cast<unzFile>(state.file);
+    if (entry.encrypted)
+        return ARCHIVE_DATA_ERROR;
+    if (unzGoToFilePos64(file, &entry.position) != UNZ_OK)
+        return ARCHIVE_READ_FAILED;
+    if (unzOpenCurrentFile(file) != UNZ_OK)
+        return ARCHIVE_DATA_ERROR;
+    TemporaryFile temporary(target);
+    ArchiveResult result =
+        temporary.fd() < 0 ? ARCHIVE_WRITE_FAILED : CopyOpenEntry(state, entry, temporary.fd());
+    if (unzCloseCurrentFile(file) != UNZ_OK && result == ARCHIVE_OK)
+        result = ARCHIVE_DATA_ERROR;
+    if (result != ARCHIVE_OK)
+        return result;
+    const timespec times[2] = {TimespecOf(entry.item.accessTime),
+                               TimespecOf(entry.item.modificationTime)};
+    if (::futimens(temporary.fd(), times) != 0 || !temporary.Commit())
+        return ARCHIVE_WRITE_FAILED;
+    return ARCHIVE_OK;
+}
+
+const IndexedEntry* EntryAt(ArchiveHandle handle, int index) {
+    if (index < 0 || std::size_t(index) >= handle->entries.size())
+        return nullptr;
+    return &handle->entries[std::size_t(index)];
+}
+
+zlib_filefunc64_def HostFileFunctions() {
+    zlib_filefunc64_def functions{};
+    fill_fopen64_filefunc(&functions);
+    return functions;
+}
+
+std::string StoredName(const std::wstring& entryName) {
+    std::wstring name = entryName.substr(0, ARCHIVE_NAME_CHARS - 1);
+    for (auto& c : name)
+        if (c == L'\\')
+            c = L'/';
+    return ToUtf8Text(name);
+}
+
+bool IsPlainAscii(const std::string& text) {
+    for (unsigned char c : text)
+        if (c >= 0x80)
+            return false;
+    return true;
+}
+
+// Archives inside the archive would not shrink any further.
+bool IsStoredUncompressed(const std::string& storedName) {
+    static const char* const kCompressedExtensions[] = {".z",   ".zip", ".zoo", ".arc",
+                                                        ".lzh", ".arj", ".gz",  ".tgz"};
+    const auto dot = storedName.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    std::string extension = storedName.substr(dot);
+    for (auto& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    for (const char* compressed : kCompressedExtensions)
+        if (extension == compressed)
+            return true;
+    return false;
+}
+
+uLong DosDateOf(std::time_t time) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    if (local.tm_year < 80)
+        return (1 << 16) | (1 << 21); // 1980-01-01 00:00, the earliest the format holds
+    return uLong(local.tm_sec / 2) | uLong(local.tm_min) << 5 | uLong(local.tm_hour) << 11 |
+           uLong(local.tm_mday) << 16 | uLong(local.tm_mon + 1) << 21 |
+           uLong(local.tm_year - 80) << 25;
+}
+
+void AppendLittleEndian(std::string& bytes, std::uint32_t value, int count) {
+    for (int i = 0; i < count; ++i)
+        bytes += char((value >> (8 * i)) & 0xFF);
+}
+
+std::uint32_t TimestampSeconds(std::int64_t seconds) {
+    return std::uint32_t(std::int32_t(std::clamp<std::int64_t>(seconds, 0, INT32_MAX)));
+}
+
+// The local header holds all three times; by convention the central directory repeats only
+// the modification time, with the same flags.
+std::string ExtendedTimestamp(const struct statx& status, bool local) {
+    const std::int64_t modified = status.stx_mtime.tv_sec;
+    const std::int64_t created =
+        (status.stx_mask & STATX_BTIME) ? status.stx_btime.tv_sec : modified;
+    std::string field;
+    AppendLittleEndian(field, kExtendedTimestampId, 2);
+    AppendLittleEndian(field, local ? 13 : 5, 2);
+    field += char(0x07);
+    AppendLittleEndian(field, TimestampSeconds(modified), 4);
+    if (local) {
+        AppendLittleEndian(field, TimestampSeconds(status.stx_atime.tv_sec), 4);
+        AppendLittleEndian(field, TimestampSeconds(created), 4);
+    }
+    return field;
+}
+
+zip_fileinfo FileInfoOf(const struct statx& status) {
+    zip_fileinfo info{};
+    info.dosDate = DosDateOf(status.stx_mtime.tv_sec);
+    const mode_t mode = S_IFREG | (status.stx_mode & 07777);
+    const DWORD dos = (mode & S_IWUSR) ? 0 : FILE_ATTRIBUTE_READONLY;
+    info.external_fa = uLong(mode) << 16 | dos;
+    return info;
+}
+
+ArchiveResult AppendEntry(ArchiveState& state, const std::string& name, std::FILE* source,
+                          const struct statx& status) {
+    auto file = static_cast<zipFile>(state.file);
+    const zip_fileinfo info = FileInfoOf(status);
+    const std::string local = ExtendedTimestamp(status, true);
+    const std::string central = ExtendedTimestamp(status, false);
+    const int method = IsStoredUncompressed(name) ? 0 : Z_DEFLATED;
+    const uLong flags = IsPlainAscii(name) ? 0 : kFlagUtf8Name;
+    const int zip64 = status.stx_size >= 0xFFFFFFFFu ? 1 : 0;
+    if (zipOpenNewFileInZip4_64(
+            file, name.c_str(), &info, local.data(), uInt(local.size()), central.data(),
+            uInt(central.size()), nullptr, method, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS,
+            DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, kVersionMadeBy, flags, zip64) != ZIP_OK)
+        return ARCHIVE_WRITE_FAILED;
+    ArchiveResult result = ARCHIVE_OK;
+    for (;;) {
+        const std::size_t got = std::fread(state.buffer.data(), 1, state.buffer.size(), source);
+        if (got > 0 && zipWriteInFileInZip(file, state.buffer.data(), unsigned(got)) != ZIP_OK) {
+            result = ARCHIVE_WRITE_FAILED;
+            break;
+        }
+        if (got < state.buffer.size()) {
+            if (std::ferror(source))
+                result = ARCHIVE_READ_FAILED;
+            break;
+        }
+    }
+    if (zipCloseFileInZip(file) != ZIP_OK && result == ARCHIVE_OK)
+        result = ARCHIVE_WRITE_FAILED;
+    return result;
+}
+
+// minizip never finds an end record at the very start of the file, which is all that an
+// archive without entries holds.
+bool IsArchiveWithoutEntries(const fs::path& host) {
+    std::error_code error;
+    const auto size = fs::file_size(host, error);
+    if (error || size < 22 || size > 22 + 0xFFFF)
+        return false;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(host.c_str(), "rb"),
+                                                         &std::fclose);
+    unsigned char record[22];
+    if (!file || std::fread(record, 1, sizeof record, file.get()) != sizeof record)
+        return false;
+    const bool noEntries = LittleEndian(record + 8, 2) == 0 && LittleEndian(record + 10, 2) == 0;
+    return LittleEndian(record, 4) == 0x06054B50 && noEntries &&
+           22 + LittleEndian(record + 20, 2) == size;
+}
+
+} // namespace
+
+ArchiveHandle OpenArchiveForReading(const std::wstring& archivePath, const char*) {
+    const auto host = HostPathOf(archivePath);
+    if (!host)
+        return nullptr;
+    zlib_filefunc64_def functions = HostFileFunctions();
+    unzFile file = unzOpen2_64(host->c_str(), &functions);
+    if (!file && !IsArchiveWithoutEntries(*host))
+        return nullptr;
+    auto state = std::make_unique<ArchiveState>();
+    state->reader = true;
+    state->file = file;
+    if (file && !IndexEntries(file, state->entries)) {
+        unzClose(file);
+        return nullptr;
+    }
+    return state.release();
+}
+
+ArchiveResult GetArchiveItem(ArchiveHandle handle, int index, ArchiveItem& item) {
+    item.index = 0;
+    item.name.clear();
+    item.uncompressedSize = 0;
+    if (!handle)
+        return ARCHIVE_BAD_ARGUMENT;
+    if (!handle->reader)
+        return ARCHIVE_WRONG_KIND;
+    if (index == -1) {
+        item = ArchiveItem{};
+        item.index = int(handle->entries.size());
+        return ARCHIVE_OK;
+    }
+    const IndexedEntry* entry = EntryAt(handle, index);
+    if (!entry)
+        return ARCHIVE_BAD_ARGUMENT;
+    item = entry->item;
+    return ARCHIVE_OK;
+}
+
+ArchiveResult ExtractArchiveItem(ArchiveHandle handle, int index, const std::wstring& targetPath) {
+    if (!handle)
+        return ARCHIVE_BAD_ARGUMENT;
+    if (!handle->reader)
+        return ARCHIVE_WRONG_KIND;
+    const IndexedEntry* entry = EntryAt(handle, index);
+    if (!entry || targetPath.empty())
+        return ARCHIVE_BAD_ARGUMENT;
+    if (entry->folder)
+        return CreateFolders(targetPath) ? ARCHIVE_OK : ARCHIVE_WRITE_FAILED;
+    if (!CreateFolders(ParentFolderOf(targetPath)))
+        return ARCHIVE_WRITE_FAILED;
+    const auto host = HostPathOf(targetPath);
+    if (!host)
+        return ARCHIVE_BAD_ARGUMENT;
+    const DWORD existing = GetFileAttributes(targetPath);
+    if (existing != INVALID_FILE_ATTRIBUTES &&
+        (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+        return ARCHIVE_WRITE_FAILED;
+    const ArchiveResult result = ExtractFileEntry(*handle, *entry, *host);
+    if (result == ARCHIVE_OK && (entry->item.attributes & FILE_ATTRIBUTE_READONLY) &&
+        !SetFileAttributes(targetPath, FILE_ATTRIBUTE_READONLY))
+        return ARCHIVE_WRITE_FAILED;
+    return result;
+}
+
+bool IsArchiveReader(ArchiveHandle handle) {
+    return handle && handle->reader;
+}
+
+ArchiveResult CloseArchiveReader(ArchiveHandle handle) {
+    if (!handle)
+        return ARCHIVE_BAD_ARGUMENT;
+    if (!handle->reader)
+        return ARCHIVE_WRONG_KIND;
+    const int status = handle->file ? unzClose(static_cast<unzFile>(handle->file)) : UNZ_OK;
+    delete handle;
+    return status == UNZ_OK ? ARCHIVE_OK : ARCHIVE_READ_FAILED;
+}
+
+ArchiveHandle CreateArchive(const std::wstring& archivePath, const char*) {
+    const auto host = HostPathOf(archivePath);
+    if (!host)
+        return nullptr;
+    const DWORD existing = GetFileAttributes(archivePath);
+    if (existing != INVALID_FILE_ATTRIBUTES &&
+        (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+        return nullptr;
+    zlib_filefunc64_def functions = HostFileFunctions();
+    zipFile file = zipOpen2_64(host->c_str(), APPEND_STATUS_CREATE, nullptr, &functions);
+    if (!file)
+        return nullptr;
+    auto state = std::make_unique<ArchiveState>();
+    state->file = file;
+    return state.release();
+}
+
+ArchiveResult AddFileToArchive(ArchiveHandle handle, const std::wstring& entryName,
+                               const std::wstring& sourcePath) {
+    if (!handle || entryName.empty())
+        return ARCHIVE_BAD_ARGUMENT;
+    if (handle->reader)
+        return ARCHIVE_WRONG_KIND;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> source(OpenFile(sourcePath, "rb"),
+                                                           &std::fclose);
+    if (!source)
+        return ARCHIVE_OPEN_FAILED;
+    struct statx status {};
+    if (::statx(fileno(source.get()), "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME,
+                &status) != 0 ||
+        !S_ISREG(status.stx_mode))
+        return ARCHIVE_OPEN_FAILED;
+    return AppendEntry(*handle, StoredName(entryName), source.get(), status);
+}
+
+ArchiveResult CloseArchiveWriter(ArchiveHandle handle) {
+    if (!handle)
+        return ARCHIVE_BAD_ARGUMENT;
+    if (handle->reader)
+        return ARCHIVE_WRONG_KIND;
+    const int status = zipClose(static_cast<zipFile>(handle->file), nullptr);
+    delete handle;
+    return status == ZIP_OK ? ARCHIVE_OK : ARCHIVE_WRITE_FAILED;
+}
+
+} // namespace ce

@@ -2,6 +2,7 @@
 // The ZIP archive kit: eight operations over minizip, on device paths. A reader indexes the
 // central directory once when it opens; extraction writes a temporary file that replaces the
 // target only after the CRC checks out, and never writes outside the device root.
+// Passwords are always absent: encrypted entries are neither written nor extracted.
 #include <cstdint>
 #include <string>
 
@@ -19,12 +20,15 @@ constexpr ArchiveResult ARCHIVE_WRITE_FAILED = 0x1000;
 // Windows FILETIME: 100-nanosecond intervals since 1601-01-01 UTC.
 using FileTime = std::uint64_t;
 
+// Entry names hold at most ARCHIVE_NAME_CHARS - 1 characters, both ways.
 constexpr int ARCHIVE_NAME_CHARS = 260;
 
 struct ArchiveItem {
-    int index = 0;        // for the query with index -1: the entry count
-    std::wstring name;    // as cleaned up on reading; at most 259 characters
-    std::uint32_t attributes = 0;
+    int index = 0; // for the query with index -1: the entry count
+    // Decoded as UTF-8 when flagged or valid, else as code page 437, then cleaned up: leading
+    // drives and separators and everything up to a "..\" or "../" step are dropped.
+    std::wstring name;
+    std::uint32_t attributes = 0; // FILE_ATTRIBUTE_* bits
     FileTime accessTime = 0;
     FileTime creationTime = 0;
     FileTime modificationTime = 0;
@@ -35,15 +39,25 @@ struct ArchiveItem {
 struct ArchiveState;
 using ArchiveHandle = ArchiveState*; // null: the open or the create failed
 
-ArchiveHandle OpenArchiveForReading(const std::wstring& archivePath, const char* password = nullptr);
+// Null when the file does not resolve, cannot be opened or is not a ZIP archive.
+ArchiveHandle OpenArchiveForReading(const std::wstring& archivePath,
+                                    const char* password = nullptr);
+// Clears index, name and uncompressed size first, so a failed call reads as no entries.
 ArchiveResult GetArchiveItem(ArchiveHandle handle, int index, ArchiveItem& item);
+// Creates the missing folders of the target device path; a folder entry creates the target
+// itself as a folder. A file entry replaces the target whole, or leaves it as it was when the
+// extraction fails; a read-only target is refused.
 ArchiveResult ExtractArchiveItem(ArchiveHandle handle, int index, const std::wstring& targetPath);
 bool IsArchiveReader(ArchiveHandle handle);
 ArchiveResult CloseArchiveReader(ArchiveHandle handle);
 
+// Creates the file, or empties it when it exists; null when it cannot be created.
 ArchiveHandle CreateArchive(const std::wstring& archivePath, const char* password = nullptr);
+// Stores the name with "/" for "\" (a leading "/" stays), as UTF-8 flagged when not plain
+// ASCII; archives (".zip", ".gz", ...) are stored, everything else is deflated.
 ArchiveResult AddFileToArchive(ArchiveHandle handle, const std::wstring& entryName,
                                const std::wstring& sourcePath);
+// Writes the central directory: the archive is complete only after this call.
 ArchiveResult CloseArchiveWriter(ArchiveHandle handle);
 
 } // namespace ce

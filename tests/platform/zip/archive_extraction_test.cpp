@@ -1,0 +1,165 @@
+#include "platform/files.h"
+#include "platform/zip/archive_kit.h"
+#include "tests/support/temp_device.h"
+#include "tests/support/zip_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+
+using namespace ce;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Some pseudo-random bytes that deflate cannot shrink away to nothing.
+std::string Noise(std::size_t size) {
+    std::string bytes(size, '\0');
+    std::uint32_t state = 12345;
+    for (auto& b : bytes) {
+        state = state * 1103515245u + 12345u;
+        b = char((state >> 16) % 40 + 'A');
+    }
+    return bytes;
+}
+
+std::vector<std::string> FolderListing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        names.push_back(entry.path().lexically_relative(folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ArchiveExtraction : public ::testing::Test {
+protected:
+    ArchiveHandle Open(const std::vector<ZipEntry>& entries) {
+        WriteZip(device.Host(L"\\theme.zip"), entries);
+        m_handle = OpenArchiveForReading(L"\\theme.zip");
+        return m_handle;
+    }
+    void TearDown() override { CloseArchiveReader(m_handle); }
+
+    TempDevice device;
+    ArchiveHandle m_handle = nullptr;
+};
+
+TEST_F(ArchiveExtraction, WritesStoredAndDeflatedEntriesCreatingMissingFolders) {
+    const std::string big = Noise(300 * 1024); // more than one block
+    ASSERT_TRUE(Open({{"stored.bin", big, false}, {"deflated.bin", big, true}, {"empty", ""}}));
+    const struct {
+        int index;
+        std::wstring target;
+        std::wstring readAs;
+        std::string content;
+    } cases[] = {
+        {0, L"\\New\\Deep\\stored.bin", L"\\New\\Deep\\stored.bin", big},
+        {1, L"/Other/deflated.bin", L"\\Other\\deflated.bin", big},
+        {1, L"Loose\\deflated.bin", L"\\Loose\\deflated.bin", big},
+        {2, L"\\New\\\\empty", L"\\New\\empty", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExtractArchiveItem(m_handle, c.index, c.target), ARCHIVE_OK);
+        EXPECT_TRUE(device.ReadFile(c.readAs) == c.content);
+    }
+}
+
+TEST_F(ArchiveExtraction, ReplacesAnExistingFileWhole) {
+    device.WriteFile(L"\\Windows\\hh_a.png", std::string(5000, 'o'));
+    Open({{"hh_a.png", "new"}});
+    EXPECT_EQ(ExtractArchiveItem(m_handle, 0, L"\\WINDOWS\\HH_A.PNG"), ARCHIVE_OK);
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_a.png"), "new");
+    EXPECT_EQ(FolderListing(device.Host(L"\\Windows")), std::vector<std::string>{"hh_a.png"});
+}
+
+TEST_F(ArchiveExtraction, AFolderEntryCreatesTheTargetAsAFolder) {
+    Open({{"Skin/", "", false}, {"dos", "", false, 0, FILE_ATTRIBUTE_DIRECTORY}});
+    EXPECT_EQ(ExtractArchiveItem(m_handle, 0, L"\\Themes\\Skin"), ARCHIVE_OK);
+    EXPECT_EQ(ExtractArchiveItem(m_handle, 1, L"\\Themes\\Dos\\"), ARCHIVE_OK);
+    EXPECT_EQ(ExtractArchiveItem(m_handle, 0, L"\\Themes\\Skin"), ARCHIVE_OK);
+    EXPECT_TRUE(fs::is_directory(device.Host(L"\\Themes\\Skin")));
+    EXPECT_TRUE(fs::is_directory(device.Host(L"\\Themes\\Dos")));
+}
+
+TEST_F(ArchiveExtraction, DamagedEntriesFailAndLeaveTheTargetAsItWas) {
+    const std::string content = Noise(100 * 1024);
+    WriteZip(device.Host(L"\\theme.zip"), {{"stored.png", content, false},
+                                           {"deflated.png", content, true},
+                                           {"locked.png", content, false, 0, 0x01}});
+    CorruptEntryData(device.Host(L"\\theme.zip"), "stored.png");
+    CorruptEntryData(device.Host(L"\\theme.zip"), "deflated.png");
+    m_handle = OpenArchiveForReading(L"\\theme.zip");
+    ASSERT_TRUE(m_handle);
+    for (int index : {0, 1}) {
+        device.WriteFile(L"\\Windows\\hh_a.png", "old");
+        EXPECT_NE(ExtractArchiveItem(m_handle, index, L"\\Windows\\hh_a.png"), ARCHIVE_OK);
+        EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_a.png"), "old");
+        EXPECT_EQ(FolderListing(device.Host(L"\\Windows")), std::vector<std::string>{"hh_a.png"});
+    }
+    // A read-only target is refused even though the entry itself is sound.
+    device.SetReadOnly(L"\\Windows\\hh_a.png", true);
+    EXPECT_NE(ExtractArchiveItem(m_handle, 2, L"\\Windows\\hh_a.png"), ARCHIVE_OK);
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_a.png"), "old");
+}
+
+TEST_F(ArchiveExtraction, StoredAttributesAndTimeReachTheFile) {
+    Open({{"locked.png", "x", true, 0, FILE_ATTRIBUTE_READONLY}, {"plain.png", "y"}});
+    ASSERT_EQ(ExtractArchiveItem(m_handle, 0, L"\\locked.png"), ARCHIVE_OK);
+    ASSERT_EQ(ExtractArchiveItem(m_handle, 1, L"\\plain.png"), ARCHIVE_OK);
+    EXPECT_EQ(GetFileAttributes(L"\\locked.png"), FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(GetFileAttributes(L"\\plain.png"), FILE_ATTRIBUTE_NORMAL);
+
+    std::tm local{};
+    local.tm_year = kZipEntryYear - 1900;
+    local.tm_mon = kZipEntryMonth - 1;
+    local.tm_mday = kZipEntryDay;
+    local.tm_hour = kZipEntryHour;
+    local.tm_min = kZipEntryMinute;
+    local.tm_sec = kZipEntrySecond;
+    local.tm_isdst = -1;
+    struct stat status {};
+    ASSERT_EQ(stat(device.Host(L"\\locked.png").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mtim.tv_sec, std::mktime(&local));
+}
+
+// The device root is root/device here, so that root/outside lies just beyond it.
+class ArchiveConfinement : public ArchiveExtraction {
+protected:
+    void SetUp() override {
+        fs::create_directories(deviceRoot);
+        fs::create_directories(outside);
+        setenv("CE_DEVICE_ROOT", deviceRoot.c_str(), 1);
+        fs::create_directory_symlink(outside, deviceRoot / "link");
+    }
+    const fs::path deviceRoot = device.root() / "device";
+    const fs::path outside = device.root() / "outside";
+};
+
+TEST_F(ArchiveConfinement, NoTargetOrEntryNameWritesOutsideTheDeviceRoot) {
+    WriteZip(deviceRoot / "theme.zip", {{"../../outside/x", "1"},
+                                        {"/outside/x", "2"},
+                                        {"C:\\outside\\x", "3"},
+                                        {"a/../../outside/x", "4"},
+                                        {"../outside/", ""}});
+    m_handle = OpenArchiveForReading(L"\\theme.zip");
+    ASSERT_TRUE(m_handle);
+    for (const wchar_t* target : {L"\\..\\outside\\x", L"\\Themes\\..\\..\\outside\\x",
+                                  L"C:\\outside\\x", L"\\link\\x", L"\\link\\new\\x"})
+        EXPECT_NE(ExtractArchiveItem(m_handle, 0, target), ARCHIVE_OK) << target;
+    EXPECT_NE(ExtractArchiveItem(m_handle, 4, L"\\..\\outside\\made"), ARCHIVE_OK);
+    // A caller that builds targets from entry names lands inside the root or nowhere.
+    ArchiveItem item;
+    for (int index = 0; index < 5; ++index) {
+        ASSERT_EQ(GetArchiveItem(m_handle, index, item), ARCHIVE_OK);
+        ExtractArchiveItem(m_handle, index, L"\\Themes\\" + item.name);
+    }
+    EXPECT_TRUE(FolderListing(outside).empty());
+    EXPECT_EQ(FolderListing(device.root()),
+              (std::vector<std::string>{"device", "device/Themes", "device/Themes/outside",
+                                        "device/Themes/outside/x", "device/link", "device/outside",
+                                        "device/outside/x", "device/theme.zip", "outside"}));
+}
+
+} // namespace

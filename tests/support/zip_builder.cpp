@@ -1,0 +1,95 @@
+#include "tests/support/zip_builder.h"
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <zlib.h>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+zip_fileinfo EntryInfo(const ZipEntry& entry) {
+    zip_fileinfo info{};
+    info.tmz_date.tm_year = kZipEntryYear;
+    info.tmz_date.tm_mon = kZipEntryMonth - 1;
+    info.tmz_date.tm_mday = kZipEntryDay;
+    info.tmz_date.tm_hour = kZipEntryHour;
+    info.tmz_date.tm_min = kZipEntryMinute;
+    info.tmz_date.tm_sec = kZipEntrySecond;
+    info.external_fa = entry.externalAttributes;
+    return info;
+}
+
+unzFile OpenForReading(const fs::path& host) {
+    unzFile file = unzOpen64(host.c_str());
+    if (!file)
+        throw std::runtime_error("not a ZIP archive: " + host.string());
+    return file;
+}
+
+} // namespace
+
+void WriteZip(const fs::path& host, const std::vector<ZipEntry>& entries) {
+    zipFile file = zipOpen64(host.c_str(), APPEND_STATUS_CREATE);
+    if (!file)
+        throw std::runtime_error("cannot create " + host.string());
+    for (const auto& entry : entries) {
+        const zip_fileinfo info = EntryInfo(entry);
+        const bool ok =
+            zipOpenNewFileInZip4_64(file, entry.name.c_str(), &info, nullptr, 0, nullptr, 0,
+                                    nullptr, entry.deflate ? Z_DEFLATED : 0, Z_DEFAULT_COMPRESSION,
+                                    0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                    (entry.madeBy << 8) | 20, 0, 0) == ZIP_OK &&
+            zipWriteInFileInZip(file, entry.data.data(), unsigned(entry.data.size())) == ZIP_OK &&
+            zipCloseFileInZip(file) == ZIP_OK;
+        if (!ok) {
+            zipClose(file, nullptr);
+            throw std::runtime_error("cannot write entry " + entry.name);
+        }
+    }
+    if (zipClose(file, nullptr) != ZIP_OK)
+        throw std::runtime_error("cannot finish " + host.string());
+}
+
+void CorruptEntryData(const fs::path& host, const std::string& entryName) {
+    unzFile file = OpenForReading(host);
+    unz_file_info64 info{};
+    int method = 0;
+    const bool found =
+        unzLocateFile(file, entryName.c_str(), 1) == UNZ_OK &&
+        unzGetCurrentFileInfo64(file, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
+        unzOpenCurrentFile2(file, &method, nullptr, 1) == UNZ_OK;
+    const ZPOS64_T dataStart = found ? unzGetCurrentFileZStreamPos64(file) : 0;
+    if (found)
+        unzCloseCurrentFile(file);
+    unzClose(file);
+    if (!found || info.compressed_size == 0)
+        throw std::runtime_error("no data to damage in " + entryName);
+    std::fstream archive(host, std::ios::in | std::ios::out | std::ios::binary);
+    const auto at = std::streamoff(dataStart + info.compressed_size / 2);
+    archive.seekg(at);
+    char byte = 0;
+    archive.get(byte);
+    archive.seekp(at);
+    archive.put(char(byte ^ 0x55));
+    if (!archive)
+        throw std::runtime_error("cannot damage " + host.string());
+}
+
+std::vector<StoredZipEntry> ReadZipDirectory(const fs::path& host) {
+    unzFile file = OpenForReading(host);
+    std::vector<StoredZipEntry> entries;
+    std::vector<char> name(0x10000);
+    for (int status = unzGoToFirstFile(file); status == UNZ_OK; status = unzGoToNextFile(file)) {
+        unz_file_info64 info{};
+        unzGetCurrentFileInfo64(file, &info, name.data(), name.size(), nullptr, 0, nullptr, 0);
+        entries.push_back({std::string(name.data(), info.size_filename), unsigned(info.flag),
+                           unsigned(info.compression_method), unsigned(info.version),
+                           std::uint32_t(info.external_fa)});
+    }
+    unzClose(file);
+    return entries;
+}

@@ -1,0 +1,78 @@
+#include "platform/ui.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+namespace ce {
+namespace {
+
+long ButtonsOf(long style) {
+    switch (style & 0x0F) {
+    case MB_YESNO:
+        return wxYES_NO;
+    case MB_YESNOCANCEL:
+        return wxYES_NO | wxCANCEL;
+    default:
+        return wxOK;
+    }
+}
+
+int IdOfAnswer(int answer) {
+    switch (answer) {
+    case wxID_OK:
+        return IDOK;
+    case wxID_YES:
+        return IDYES;
+    case wxID_NO:
+        return IDNO;
+    default:
+        return IDCANCEL;
+    }
+}
+
+bool HasGuiApplication() {
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    return app && app->IsGUI();
+}
+
+} // namespace
+
+int MessageBox(wxWindow* owner, const wxString& text, const wxString& caption, long style) {
+    // Without wxICON_NONE wxWidgets picks an icon of its own for every box.
+    const long icon = (style & 0xF0) == MB_ICONEXCLAMATION ? wxICON_EXCLAMATION : wxICON_NONE;
+    wxMessageDialog box(owner, text, caption, ButtonsOf(style) | icon);
+    return IdOfAnswer(box.ShowModal());
+}
+
+WaitCursor::WaitCursor() : m_shown(HasGuiApplication()) {
+    if (m_shown)
+        wxBeginBusyCursor();
+}
+
+WaitCursor::~WaitCursor() {
+    if (m_shown)
+        wxEndBusyCursor();
+}
+
+void PumpPendingEvents() {
+    if (!HasGuiApplication())
+        return;
+    // Yield handles the native events and one round of queued ones; handlers may queue
+    // more. It does nothing when called inside another Yield.
+    while (wxTheApp->Yield(true) && wxTheApp->HasPendingEvents()) {
+    }
+}
+
+wxWindow* GetMainWindow() {
+    if (!HasGuiApplication())
+        return nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* topLevel = dynamic_cast<wxTopLevelWindow*>(window);
+            topLevel && topLevel->IsShown() && topLevel->IsActive())
+            return topLevel;
+    return wxTheApp->GetTopWindow();
+}
+
+} // namespace ce

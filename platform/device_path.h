@@ -12,6 +12,7 @@ std::filesystem::path DeviceRoot();
 
 // The host path a device path stands for, or nothing when it would leave the device root
 // (".." above the root, an absolute host path, a drive, a symbolic link pointing outside).
+// "/" separates like "\", and a path without a leading separator starts at the root too.
 // Existing components are matched ignoring letter case; missing ones keep the given spelling.
 std::optional<std::filesystem::path> HostPathOf(const std::wstring& devicePath);
 

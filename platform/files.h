@@ -26,11 +26,13 @@ struct FoundFile {
 
 // Entries matching the last component of pattern ("*" and "?", ignoring case) in the folder
 // the rest names, in name order; "." and ".." are never listed. A pattern without
-// wildcards finds the one entry it names.
+// wildcards finds the one entry it names. As on the device, a final ".*" also matches a name
+// without an extension, so "*.*" lists everything.
 std::vector<FoundFile> FindFiles(const std::wstring& pattern);
 
 // Writes through a temporary file and a rename, so the target is never half written.
-// Fails when failIfExists and the target exists, or when the target is read-only.
+// Fails when failIfExists and the target exists, or when the target is read-only. The copy
+// keeps the source's attributes: a read-only source gives a read-only copy.
 bool CopyFile(const std::wstring& from, const std::wstring& to, bool failIfExists);
 // Fails on a read-only file and on a folder.
 bool DeleteFile(const std::wstring& path);

@@ -5,8 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cwctype>
+#include <cwchar>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>

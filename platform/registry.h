@@ -1,7 +1,8 @@
 #pragma once
 // The device registry: registry.reg at the device root, in REGEDIT4 text. Each change is a
 // read, modify and atomic replace of the whole file under an advisory lock. Key and value
-// names ignore letter case; a missing file is an empty registry.
+// names ignore letter case; a missing file is an empty registry. Comments in the file are
+// read past and not written back.
 #include <cstdint>
 #include <optional>
 #include <string>

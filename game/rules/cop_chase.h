@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+class CKStallDoc;
+
+// One police encounter: Officer Grimble and his deputies, driven by the chase dialog's
+// Run, Fight and Stay. Each action tells its outcome in message boxes and reports whether
+// the encounter is over; the record is changed at once.
+class CCopChase {
+public:
+    CCopChase(CKStallDoc& doc, int nCops) : m_nCops(nCops), m_doc(doc) {}
+
+    // Plays the siren as the dialog opens.
+    void Open();
+    std::wstring Header() const;
+    // Fight is offered only to a player carrying guns.
+    bool CanFight() const;
+
+    bool OnRun();
+    bool OnFight();
+    bool OnStay();
+
+    // One volley of the police: changes the health and tells what happened.
+    std::wstring CopsFire();
+
+    int m_nCops; // the officer included
+
+private:
+    bool AfterVolley(const std::wstring& text);
+    void KillOfficer();
+
+    CKStallDoc& m_doc;
+};

@@ -1,0 +1,274 @@
+#include "game/rules/saved_game.h"
+
+#include "platform/files.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr std::uint32_t kVersionTag = 0x3F800000; // 1.0f
+
+class CWriter {
+public:
+    void Byte(std::uint8_t b) { m_bytes.push_back(b); }
+    void Word(std::uint16_t w) {
+        Byte(w & 0xFF);
+        Byte(w >> 8);
+    }
+    void Dword(std::uint32_t d) {
+        Word(d & 0xFFFF);
+        Word(d >> 16);
+    }
+    void Int(int n) { Dword(static_cast<std::uint32_t>(n)); }
+    std::vector<std::uint8_t> Take() { return std::move(m_bytes); }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+};
+
+class CReader {
+public:
+    explicit CReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+    // Each read fails once the file has ended; the values read after that are 0.
+    bool ok() const { return m_ok; }
+    size_t Left() const { return m_bytes.size() - m_pos; }
+
+    std::uint8_t Byte() {
+        if (Left() < 1) {
+            m_ok = false;
+            return 0;
+        }
+        return m_bytes[m_pos++];
+    }
+    std::uint16_t Word() {
+        const std::uint16_t lo = Byte();
+        return lo | static_cast<std::uint16_t>(Byte() << 8);
+    }
+    std::uint32_t Dword() {
+        const std::uint32_t lo = Word();
+        return lo | std::uint32_t{Word()} << 16;
+    }
+    int Int() { return static_cast<int>(Dword()); }
+
+private:
+    std::span<const std::uint8_t> m_bytes;
+    size_t m_pos = 0;
+    bool m_ok = true;
+};
+
+std::vector<std::uint16_t> ToUtf16(const std::wstring& text) {
+    std::vector<std::uint16_t> units;
+    for (const wchar_t c : text) {
+        const auto code = static_cast<std::uint32_t>(c);
+        if (code < 0x10000) {
+            units.push_back(static_cast<std::uint16_t>(code));
+        } else {
+            units.push_back(static_cast<std::uint16_t>(0xD800 + ((code - 0x10000) >> 10)));
+            units.push_back(static_cast<std::uint16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+        }
+    }
+    return units;
+}
+
+std::wstring FromUtf16(const std::vector<std::uint16_t>& units) {
+    std::wstring text;
+    for (size_t i = 0; i < units.size(); ++i) {
+        const std::uint32_t u = units[i];
+        const bool pair = u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() &&
+                          units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000;
+        if (pair) {
+            text += static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (units[++i] - 0xDC00));
+        } else {
+            text += static_cast<wchar_t>(u); // a lone surrogate is kept as it stands
+        }
+    }
+    return text;
+}
+
+// The framework's archived wide string: FF FE FF, the length in UTF-16 units in the shortest
+// of its three forms, then the units.
+void WriteArchivedString(CWriter& out, const std::wstring& text) {
+    const std::vector<std::uint16_t> units = ToUtf16(text);
+    out.Byte(0xFF);
+    out.Word(0xFFFE);
+    const size_t length = units.size();
+    if (length < 0xFF) {
+        out.Byte(static_cast<std::uint8_t>(length));
+    } else if (length < 0xFFFE) {
+        out.Byte(0xFF);
+        out.Word(static_cast<std::uint16_t>(length));
+    } else {
+        out.Byte(0xFF);
+        out.Word(0xFFFF);
+        out.Dword(static_cast<std::uint32_t>(length));
+    }
+    for (const std::uint16_t u : units)
+        out.Word(u);
+}
+
+std::optional<std::wstring> ReadArchivedString(CReader& in) {
+    if (in.Byte() != 0xFF || in.Word() != 0xFFFE)
+        return std::nullopt;
+    std::uint32_t length = in.Byte();
+    if (length == 0xFF) {
+        length = in.Word();
+        if (length == 0xFFFE)
+            return std::nullopt;
+        if (length == 0xFFFF)
+            length = in.Dword();
+    }
+    if (!in.ok() || length > in.Left() / 2)
+        return std::nullopt;
+    std::vector<std::uint16_t> units(length);
+    for (std::uint16_t& u : units)
+        u = in.Word();
+    return FromUtf16(units);
+}
+
+bool IsPlayable(const SavedGame& game) {
+    if (game.nDistrict < 0 || game.nDistrict >= kDistrictCount || game.nDay < 1 || game.nGuns < 0)
+        return false;
+    for (int i = 0; i < kDrugCount; ++i) {
+        if (game.aDrugHeld[i].nUnits < 0 || game.anPriceState[i] < 0 || game.anPriceState[i] > 2)
+            return false;
+    }
+    for (const GunHolding& gun : game.aGunHeld) {
+        if (gun.nCount < 0)
+            return false;
+    }
+    return true;
+}
+
+SavedGame CaptureGame(const CKStallDoc& doc, const std::wstring& log) {
+    return {doc.m_aDrugHeld,
+            doc.m_anPrice,
+            doc.m_anPriceState,
+            doc.m_aGunHeld,
+            doc.m_nGuns,
+            doc.m_nCash,
+            doc.m_nDebt,
+            doc.m_nBank,
+            doc.m_nTotal,
+            doc.m_nCoatSize,
+            doc.m_nCoatUsed,
+            doc.m_nHealth,
+            doc.m_nDay,
+            doc.m_nDistrict,
+            doc.m_bCanBorrow,
+            doc.m_bCanBuyGun,
+            log};
+}
+
+void TakeOver(CKStallDoc& doc, const SavedGame& game) {
+    doc.m_aDrugHeld = game.aDrugHeld;
+    doc.m_anPrice = game.anPrice;
+    doc.m_anPriceState = game.anPriceState;
+    doc.m_aGunHeld = game.aGunHeld;
+    doc.m_nGuns = game.nGuns;
+    doc.m_nCash = game.nCash;
+    doc.m_nDebt = game.nDebt;
+    doc.m_nBank = game.nBank;
+    doc.m_nTotal = game.nTotal;
+    doc.m_nCoatSize = game.nCoatSize;
+    doc.m_nCoatUsed = game.nCoatUsed;
+    doc.m_nHealth = game.nHealth;
+    doc.m_nDay = game.nDay;
+    doc.m_nDistrict = game.nDistrict;
+    doc.m_bCanBorrow = game.bCanBorrow;
+    doc.m_bCanBuyGun = game.bCanBuyGun;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> EncodeSavedGame(const SavedGame& game) {
+    CWriter out;
+    out.Dword(kVersionTag);
+    for (int i = 0; i < kDrugCount; ++i) {
+        out.Int(game.aDrugHeld[i].nUnits);
+        out.Int(game.aDrugHeld[i].nAvgPrice);
+        out.Int(game.anPrice[i]);
+        out.Int(game.anPriceState[i]);
+    }
+    for (const GunHolding& gun : game.aGunHeld) {
+        out.Int(gun.nCount);
+        out.Int(gun.nAvgPrice);
+    }
+    for (const int value : {game.nGuns, game.nCash, game.nDebt, game.nBank, game.nTotal,
+                            game.nCoatSize, game.nCoatUsed, game.nHealth, game.nDay, game.nDistrict,
+                            game.bCanBorrow, game.bCanBuyGun})
+        out.Int(value);
+    WriteArchivedString(out, game.strLog);
+    return out.Take();
+}
+
+std::optional<SavedGame> DecodeSavedGame(std::span<const std::uint8_t> bytes) {
+    CReader in(bytes);
+    if (in.Dword() != kVersionTag)
+        return std::nullopt;
+    SavedGame game;
+    for (int i = 0; i < kDrugCount; ++i) {
+        game.aDrugHeld[i].nUnits = in.Int();
+        game.aDrugHeld[i].nAvgPrice = in.Int();
+        game.anPrice[i] = in.Int();
+        game.anPriceState[i] = in.Int();
+    }
+    for (GunHolding& gun : game.aGunHeld) {
+        gun.nCount = in.Int();
+        gun.nAvgPrice = in.Int();
+    }
+    for (int* value : {&game.nGuns, &game.nCash, &game.nDebt, &game.nBank, &game.nTotal,
+                       &game.nCoatSize, &game.nCoatUsed, &game.nHealth, &game.nDay, &game.nDistrict,
+                       &game.bCanBorrow, &game.bCanBuyGun})
+        *value = in.Int();
+    std::optional<std::wstring> log = ReadArchivedString(in);
+    if (!log || !in.ok() || !IsPlayable(game))
+        return std::nullopt;
+    game.strLog = std::move(*log);
+    return game;
+}
+
+std::vector<std::uint8_t> StoreGame(CKStallDoc& doc, const std::wstring& log) {
+    std::vector<std::uint8_t> bytes = EncodeSavedGame(CaptureGame(doc, log));
+    doc.m_bGameOver = 0;
+    return bytes;
+}
+
+bool LoadGame(CKStallDoc& doc, std::span<const std::uint8_t> bytes, std::wstring& log) {
+    const std::optional<SavedGame> game = DecodeSavedGame(bytes);
+    if (!game) {
+        doc.m_host.MessageBox(L"Incorrect version or bad file.  Starting a new game....");
+        doc.m_nDistrict = 0;
+        doc.m_host.SetLog(L"");
+        doc.ResetGame();
+        return false;
+    }
+    TakeOver(doc, *game);
+    log = game->strLog;
+    doc.m_bGameOver = 0;
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadGameFile(const std::wstring& path) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(ce::OpenFile(path, "rb"),
+                                                               std::fclose);
+    if (!file)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t block[4096];
+    size_t got;
+    while ((got = std::fread(block, 1, sizeof block, file.get())) > 0)
+        bytes.insert(bytes.end(), block, block + got);
+    if (std::ferror(file.get()))
+        return std::nullopt;
+    return bytes;
+}
+
+bool WriteGameFile(const std::wstring& path, std::span<const std::uint8_t> bytes) {
+    std::FILE* file = ce::OpenFile(path, "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}

@@ -17,11 +17,15 @@ constexpr int kPot = 11;
 struct DrugHolding {
     int nAvgPrice = 0;
     int nUnits = 0;
+
+    bool operator==(const DrugHolding&) const = default;
 };
 
 struct GunHolding {
     int nAvgPrice = 0;
     int nCount = 0;
+
+    bool operator==(const GunHolding&) const = default;
 };
 
 struct DistrictInfo {

@@ -9,7 +9,7 @@ ScriptedRandom::~ScriptedRandom() {
 
 void ScriptedRandom::Add(std::initializer_list<Draw> draws) {
     for (const Draw& d : draws) {
-        const bool possible = d.hi > d.lo   ? d.value >= d.lo && d.value < d.hi
+        const bool possible = d.hi > d.lo    ? d.value >= d.lo && d.value < d.hi
                               : d.hi == d.lo ? d.value == d.lo
                                              : d.value > d.hi && d.value <= d.lo;
         EXPECT_TRUE(possible) << "R(" << d.lo << ", " << d.hi << ") never gives " << d.value;

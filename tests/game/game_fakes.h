@@ -46,7 +46,7 @@ public:
     std::vector<std::wstring> questions;
     std::deque<bool> answers; // Yes/No answers in order; each must be used
     std::vector<QuantityRequest> requests;
-    std::deque<std::optional<int>> amounts; // nothing: Cancel
+    std::deque<std::optional<int>> amounts;                      // nothing: Cancel
     std::vector<std::pair<std::wstring, std::wstring>> nameAsks; // preset name, rank
     std::deque<std::optional<std::wstring>> names;
     std::vector<std::wstring> sounds;

@@ -44,9 +44,9 @@ TEST(RandomRange, ScalesGeneratorValues) {
 }
 
 TEST(RandomRange, EveryGeneratorValueStaysInRange) {
-    const std::pair<int, int> ranges[] = {{0, 12}, {3, 7}, {80, 95},  {1000, 1005},
-                                          {10, 2}, {-5, -9}, {0, INT_MAX}, {INT_MIN, INT_MAX},
-                                          {INT_MAX, INT_MIN}, {-2000000000, 2000000000}};
+    const std::pair<int, int> ranges[] = {
+        {0, 12},  {3, 7},       {80, 95},           {1000, 1005},       {10, 2},
+        {-5, -9}, {0, INT_MAX}, {INT_MIN, INT_MAX}, {INT_MAX, INT_MIN}, {-2000000000, 2000000000}};
     for (const auto& [lo, hi] : ranges) {
         for (int r = 0; r <= 32767; ++r) {
             const int v = RandomRangeFrom(r, lo, hi);

@@ -1,0 +1,227 @@
+#include "game/rules/saved_game.h"
+
+#include "tests/game/game_fakes.h"
+#include "tests/game/market_script.h"
+#include "tests/support/temp_device.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Every value distinct, so a field written in the wrong place shows.
+SavedGame SampleGame(std::wstring log = L"Addicts are buying Heroin at ridiculous prices!\r\n") {
+    SavedGame game;
+    for (int i = 0; i < kDrugCount; ++i) {
+        game.aDrugHeld[i] = {200 + i, 100 + i};
+        game.anPrice[i] = 300 + i;
+        game.anPriceState[i] = i % 3;
+    }
+    for (int j = 0; j < kGunCount; ++j)
+        game.aGunHeld[j] = {20 + j, 10 + j};
+    game.nGuns = 46;
+    game.nCash = 12345;
+    game.nDebt = -7;
+    game.nBank = 2100000000;
+    game.nTotal = -2147483647;
+    game.nCoatSize = 140;
+    game.nCoatUsed = 132;
+    game.nHealth = 55;
+    game.nDay = 5;
+    game.nDistrict = 6;
+    game.bCanBorrow = 0;
+    game.bCanBuyGun = 1;
+    game.strLog = std::move(log);
+    return game;
+}
+
+int IntAt(const Bytes& bytes, size_t offset) {
+    return static_cast<int>(bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
+                            static_cast<std::uint32_t>(bytes[offset + 3]) << 24);
+}
+
+Bytes Slice(const Bytes& bytes, size_t from, size_t count) {
+    return Bytes(bytes.begin() + from, bytes.begin() + from + count);
+}
+
+} // namespace
+
+TEST(SavedGame, LayoutOfTheFile) {
+    const SavedGame game = SampleGame(L"");
+    const Bytes bytes = EncodeSavedGame(game);
+    ASSERT_EQ(bytes.size(), 280u);
+    EXPECT_EQ(Slice(bytes, 0, 4), (Bytes{0x00, 0x00, 0x80, 0x3F}));
+    for (int i = 0; i < kDrugCount; ++i) {
+        EXPECT_EQ(IntAt(bytes, 4 + 16 * i), 100 + i);
+        EXPECT_EQ(IntAt(bytes, 8 + 16 * i), 200 + i);
+        EXPECT_EQ(IntAt(bytes, 12 + 16 * i), 300 + i);
+        EXPECT_EQ(IntAt(bytes, 16 + 16 * i), i % 3);
+    }
+    for (int j = 0; j < kGunCount; ++j) {
+        EXPECT_EQ(IntAt(bytes, 196 + 8 * j), 10 + j);
+        EXPECT_EQ(IntAt(bytes, 200 + 8 * j), 20 + j);
+    }
+    const std::pair<size_t, int> values[] = {
+        {228, 46},  {232, 12345}, {236, -7}, {240, 2100000000}, {244, -2147483647}, {248, 140},
+        {252, 132}, {256, 55},    {260, 5},  {264, 6},          {268, 0},           {272, 1}};
+    for (const auto& [offset, value] : values)
+        EXPECT_EQ(IntAt(bytes, offset), value) << offset;
+    EXPECT_EQ(Slice(bytes, 252, 4), (Bytes{132, 0, 0, 0}));
+    EXPECT_EQ(Slice(bytes, 276, 4), (Bytes{0xFF, 0xFE, 0xFF, 0x00}));
+}
+
+TEST(SavedGame, LogLengthInItsThreeForms) {
+    const struct {
+        size_t length;
+        Bytes prefix;
+    } cases[] = {
+        {1, {0xFF, 0xFE, 0xFF, 0x01}},
+        {254, {0xFF, 0xFE, 0xFF, 0xFE}},
+        {255, {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0x00}},
+        {300, {0xFF, 0xFE, 0xFF, 0xFF, 0x2C, 0x01}},
+        {65533, {0xFF, 0xFE, 0xFF, 0xFF, 0xFD, 0xFF}},
+        {65534, {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
+        {70000, {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}},
+    };
+    for (const auto& c : cases) {
+        const SavedGame game = SampleGame(std::wstring(c.length, L'x'));
+        const Bytes bytes = EncodeSavedGame(game);
+        ASSERT_EQ(bytes.size(), 276 + c.prefix.size() + 2 * c.length) << c.length;
+        EXPECT_EQ(Slice(bytes, 276, c.prefix.size()), c.prefix) << c.length;
+        EXPECT_EQ(Slice(bytes, bytes.size() - 2, 2), (Bytes{'x', 0x00}));
+        EXPECT_EQ(DecodeSavedGame(bytes), game) << c.length;
+    }
+}
+
+TEST(SavedGame, LogInUtf16LittleEndian) {
+    const SavedGame game = SampleGame(L"A\u00E9\u20AC\U0001F600\r\n");
+    const Bytes bytes = EncodeSavedGame(game);
+    EXPECT_EQ(Slice(bytes, 276, bytes.size() - 276),
+              (Bytes{0xFF, 0xFE, 0xFF, 0x07, 'A', 0, 0xE9, 0, 0xAC, 0x20, 0x3D, 0xD8, 0x00, 0xDE,
+                     '\r', 0, '\n', 0}));
+    EXPECT_EQ(DecodeSavedGame(bytes), game);
+}
+
+TEST(SavedGame, RefusesFilesThatAreNotWholePlayableGames) {
+    const Bytes good = EncodeSavedGame(SampleGame(L"abc"));
+    ASSERT_TRUE(DecodeSavedGame(good));
+    auto with = [&](size_t offset, int value) {
+        Bytes bytes = good;
+        for (int k = 0; k < 4; ++k)
+            bytes[offset + k] =
+                static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> 8 * k);
+        return bytes;
+    };
+    auto cut = [&](size_t size) { return Bytes(good.begin(), good.begin() + size); };
+    const std::string text = "This is a text file, not a saved game at all, but it is long enough "
+                             "to hold every field of one. This is a text file, not a saved game at "
+                             "all, but it is long enough to hold every field of one. This is a "
+                             "text file, not a saved game at all, but it is long enough to hold...";
+    Bytes ansiLog = cut(276);
+    ansiLog.insert(ansiLog.end(), {0x03, 'a', 'b', 'c'});
+    Bytes longLog = cut(279);
+    longLog.insert(longLog.end(), {0x04, 'a', 0, 'b', 0, 'c', 0});
+    const struct {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"tag only", cut(4)},
+        {"cut in the drugs", cut(100)},
+        {"cut before the log", cut(276)},
+        {"cut in the log length", cut(279)},
+        {"cut in the log", cut(good.size() - 1)},
+        {"text", Bytes(text.begin(), text.end())},
+        {"version 2.0", with(0, 0x40000000)},
+        {"district 8", with(264, 8)},
+        {"district -1", with(264, -1)},
+        {"negative units", with(4 + 16 * 3, -1)},
+        {"negative gun count", with(196 + 8 * 2, -5)},
+        {"negative gun total", with(228, -1)},
+        {"day 0", with(260, 0)},
+        {"price state 3", with(16 + 16 * 7, 3)},
+        {"price state -1", with(16, -1)},
+        {"narrow log", ansiLog},
+        {"log longer than the file", longLog},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(DecodeSavedGame(c.bytes)) << c.what;
+}
+
+TEST(SavedGame, StoreThenLoadGivesTheSameGame) {
+    Game saved;
+    const SavedGame sample = SampleGame();
+    saved.doc.m_nDay = sample.nDay;
+    saved.doc.m_nDistrict = sample.nDistrict;
+    saved.doc.m_nCash = sample.nCash;
+    saved.doc.m_aDrugHeld = sample.aDrugHeld;
+    saved.doc.m_anPrice = sample.anPrice;
+    saved.doc.m_anPriceState = sample.anPriceState;
+    saved.doc.m_aGunHeld = sample.aGunHeld;
+    saved.doc.m_nHealth = 55;
+    saved.doc.m_bGameOver = 1;
+    const Bytes bytes = StoreGame(saved.doc, sample.strLog);
+    EXPECT_EQ(saved.doc.m_bGameOver, 0);
+
+    Game loaded;
+    loaded.doc.m_bGameOver = 1;
+    loaded.doc.m_strPlayerName = L"Joe";
+    loaded.doc.m_nEscapeProb = 40;
+    std::wstring log;
+    ASSERT_TRUE(LoadGame(loaded.doc, bytes, log));
+    EXPECT_EQ(log, sample.strLog);
+    EXPECT_EQ(StoreGame(loaded.doc, log), bytes);
+    EXPECT_EQ(loaded.doc.m_nDistrict, 6);
+    EXPECT_EQ(loaded.doc.m_bGameOver, 0);
+    EXPECT_EQ(loaded.doc.m_strPlayerName, L"Joe");
+    EXPECT_EQ(loaded.doc.m_nEscapeProb, 40);
+    EXPECT_EQ(loaded.doc.m_nMaxDays, 30);
+    EXPECT_TRUE(loaded.host.messages.empty());
+}
+
+TEST(SavedGame, BadFileStartsANewGameInNorthside) {
+    Game game;
+    game.doc.m_nDistrict = 4;
+    game.doc.m_nDay = 17;
+    game.doc.m_nCash = 99999;
+    game.host.log = L"yesterday\r\n";
+    // The new game's first day: a stop, then a quiet market.
+    game.random.Add({{0, 100, 80}, {0, 100, 40}, {0, 100, 70}, {1, 10, 1}, {0, 5, 0}});
+    ScriptQuietMarket(game, 0,
+                      {{0, 1000}, {2, 480}, {3, 5500}, {5, 1500}, {7, 1000}, {8, 220}, {9, 630}});
+    const Bytes bytes = EncodeSavedGame(SampleGame());
+    Bytes foreign = bytes;
+    foreign[264] = 9;
+    std::wstring log = L"untouched";
+    EXPECT_FALSE(LoadGame(game.doc, foreign, log));
+    EXPECT_EQ(game.host.messages,
+              (std::vector<std::wstring>{L"Incorrect version or bad file.  Starting a new game....",
+                                         L"You stopped to have a beer"}));
+    EXPECT_EQ(log, L"untouched");
+    EXPECT_EQ(game.host.log, L"You stopped to have a beer\r\n");
+    EXPECT_EQ(game.doc.m_nDistrict, 0);
+    EXPECT_EQ(game.doc.m_nDay, 1);
+    EXPECT_EQ(game.doc.m_nCash, 1999);
+    EXPECT_EQ(game.doc.m_aDrugHeld[0].nUnits, 0);
+    EXPECT_EQ(game.doc.m_anPrice[8], 220);
+}
+
+TEST(SavedGame, FilesOnTheDevice) {
+    TempDevice device;
+    device.MakeFolder(L"\\My Documents");
+    const Bytes bytes = EncodeSavedGame(SampleGame(std::wstring(5000, L'z')));
+    ASSERT_TRUE(WriteGameFile(L"\\My Documents\\day5.ksg", bytes));
+    EXPECT_EQ(ReadGameFile(L"\\My Documents\\day5.ksg"), bytes);
+    EXPECT_EQ(device.ReadFile(L"\\My Documents\\day5.ksg").size(), bytes.size());
+
+    ASSERT_TRUE(WriteGameFile(L"\\My Documents\\day5.ksg", Bytes{1, 2, 3}));
+    EXPECT_EQ(ReadGameFile(L"\\My Documents\\day5.ksg"), (Bytes{1, 2, 3}));
+
+    EXPECT_FALSE(ReadGameFile(L"\\My Documents\\missing.ksg"));
+    EXPECT_FALSE(WriteGameFile(L"\\No Folder\\game.ksg", bytes));
+    device.SetReadOnly(L"\\My Documents\\day5.ksg", true);
+    EXPECT_FALSE(WriteGameFile(L"\\My Documents\\day5.ksg", bytes));
+}

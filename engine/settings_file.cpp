@@ -56,11 +56,17 @@ bool SettingsDocument::Load() {
     FilePtr file(ce::OpenFile(m_path, "rb"));
     if (!file)
         return false;
-    bool signature = StartsWithUtf8Signature(file.get());
-    if (!m_xml.LoadFile(file.get(), TIXML_DEFAULT_ENCODING))
+    // With its signature TinyXML reads a document as UTF-8 and keeps the signature for the
+    // save. Without one, it would take a declaration without encoding for UTF-8 and swallow
+    // the bytes after an ANSI letter, so the document is read byte for byte, and again as
+    // UTF-8 only when it declares that.
+    m_utf8 = StartsWithUtf8Signature(file.get());
+    if (!m_xml.LoadFile(file.get(), m_utf8 ? TIXML_DEFAULT_ENCODING : TIXML_ENCODING_LEGACY))
         return false;
-    m_utf8 = signature || DeclaresUtf8(m_xml);
-    return true;
+    if (m_utf8 || !DeclaresUtf8(m_xml))
+        return true;
+    m_utf8 = true;
+    return m_xml.LoadFile(file.get(), TIXML_ENCODING_UTF8);
 }
 
 bool SettingsDocument::Save() {

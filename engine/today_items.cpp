@@ -34,11 +34,6 @@ template <typename Visit> void ForEachItemName(const ce::RegKey& items, Visit vi
     }
 }
 
-// 0 when the value is missing or is not 4 bytes long.
-std::uint32_t SavedDword(const ce::RegKey& key, const wchar_t* name) {
-    return key.QueryDword(name).value_or(0);
-}
-
 void WriteDword(const std::wstring& keyPath, const wchar_t* name, std::uint32_t value) {
     if (auto key = OpenLocalMachineKey(keyPath)) {
         key->SetDword(name, value);
@@ -52,13 +47,14 @@ void SaveTodayItems() {
     TodayItemsSnapshot& snapshot = g_engine.todaySnapshot;
     snapshot = TodayItemsSnapshot();
     if (auto today = OpenLocalMachineKey(TODAY_KEY))
-        snapshot.savedDate = SavedDword(*today, L"Date");
+        snapshot.savedDate = today->QueryDword(L"Date").value_or(0);
     auto items = OpenLocalMachineKey(ITEMS_KEY);
     if (!items)
         return;
     ForEachItemName(*items, [&](const std::wstring& name) {
         if (auto item = OpenLocalMachineKey(ItemKeyPath(name)))
-            snapshot.items.push_back({name, SavedDword(*item, L"Enabled")});
+            // A missing value, or one that is not 4 bytes long, is saved as 0.
+            snapshot.items.push_back({name, item->QueryDword(L"Enabled").value_or(0)});
     });
 }
 

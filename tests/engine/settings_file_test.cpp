@@ -58,6 +58,32 @@ TEST_F(SettingsFile, UnparsableOrMissingFileIsNotWritten) {
     }
 }
 
+TEST_F(SettingsFile, WritersChangeEveryHTCHomeAndWidgetProperty) {
+    const std::string home = "<HomeWidget><P name=\"LINE1_POS\" value=\"2,2\"/></HomeWidget>";
+    const std::string xml = "<HTCHome><WidgetProperty>" + home +
+                            "</WidgetProperty><WidgetProperty>" + home +
+                            "</WidgetProperty></HTCHome><HTCHome><WidgetProperty>" + home +
+                            "</WidgetProperty></HTCHome>";
+    WidgetLayoutTables tables;
+    tables[0] = {{L"LINE1_POS", L"-1,-1"}};
+    const Writer writers[] = {
+        {"home items", [](const std::wstring& path) { WriteHomeItems(path, HomeItemFlags{}); }},
+        {"widget layout", [&](const std::wstring& path) { ApplyWidgetLayout(path, tables); }},
+    };
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        device.WriteFile(WORKING, xml);
+        writer.write(WORKING);
+        std::string saved = device.ReadFile(WORKING);
+        size_t hidden = 0;
+        for (size_t at = saved.find("value=\"-1,-1\""); at != std::string::npos;
+             at = saved.find("value=\"-1,-1\"", at + 1))
+            ++hidden;
+        EXPECT_EQ(hidden, 3u);
+        EXPECT_EQ(saved.find("2,2"), std::string::npos);
+    }
+}
+
 TEST_F(SettingsFile, TextCrossesInTheDocumentsEncoding) {
     struct Case {
         const char* name;

@@ -1,0 +1,10 @@
+#pragma once
+// Putting a theme archive onto the device in place of the installed look.
+#include <string>
+
+// 0 when applied, and also when no file is at the path (then nothing happens); -1 after the
+// message box when the file is not a theme archive.
+int ApplyTheme(const std::wstring& archivePath, const std::wstring& displayName);
+int ApplyThemeByName(const std::wstring& name);
+// Applies the theme backup archive, then commits whatever the settings edit holds.
+void RestoreTheme();

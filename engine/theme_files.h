@@ -1,0 +1,17 @@
+#pragma once
+// The installed look's files and the theme backup archive made of them.
+#include <string>
+#include <vector>
+
+// Paths of the installed look in list order, duplicates kept. Most are device paths; a widget
+// value without a folder stays a bare file name.
+using ThemeFileList = std::vector<std::wstring>;
+
+// Appends the images named by the live settings file, then, with includeDeviceFiles, the live
+// settings file itself and the hh_ files of the Windows folder that no listed path names.
+void BuildThemeFileList(ThemeFileList& list, bool includeDeviceFiles);
+
+// Packs every listed file into DefaultThemeBACKUP.v2dct, each entry named by the file's device
+// path with forward slashes. Without force an existing backup is kept. The old backup is
+// replaced only by a complete new one.
+void BackupTheme(bool force);

@@ -1,0 +1,18 @@
+#pragma once
+// The theme list AvailableThemes.xml in the Themes folder: one Theme element per archive the
+// user can apply, with its display name, archive path and preview picture.
+#include <string>
+#include <vector>
+
+// Registers an archive under a free display name and copies its preview picture out; an
+// archive already listed (in any letter case) changes nothing.
+void AddThemeToList(const std::wstring& archivePath);
+// Drops the first theme of exactly that name.
+void RemoveThemeFromList(const std::wstring& name);
+// Empty when no theme has that name.
+std::wstring GetThemePathByName(const std::wstring& name);
+// The null preview when no theme has that name or the theme has no preview.
+std::wstring GetThemePreviewByName(const std::wstring& name);
+// Registers the archives lying in the Themes folder, then appends the names of the listed
+// themes whose archives exist, in list order.
+void GetThemeNames(std::vector<std::wstring>* names);

@@ -1,0 +1,119 @@
+#include "engine/apply_theme.h"
+
+#include "engine/engine_files.h"
+#include "engine/operation_progress.h"
+#include "engine/settings_edit.h"
+#include "engine/theme_archive.h"
+#include "engine/theme_files.h"
+#include "engine/theme_list.h"
+#include "engine/widget_layout.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+
+#include <wx/app.h>
+
+#include <unordered_map>
+
+namespace {
+
+// The active-theme file itself, without the getter's fallback to the settings backup.
+std::wstring ActiveThemeFile() {
+    return GetApplicationFolder() + L"\\HTCHomeSettings-ActiveTheme.xml";
+}
+
+// The first listed device path for each file name, letter case folded, so that each entry is
+// looked up once instead of matched against the whole list. Bare widget values name no
+// folder and are never targets.
+using InstalledFileIndex = std::unordered_map<std::wstring, std::wstring>;
+
+InstalledFileIndex IndexByFileName(const ThemeFileList& list) {
+    InstalledFileIndex index;
+    for (const std::wstring& element : list)
+        if (!element.empty() && element.front() == L'\\')
+            index.emplace(FoldCase(element.substr(element.rfind(L'\\') + 1)), element);
+    return index;
+}
+
+// Where an entry goes: the active-theme file, a file directly in the Windows folder, or a
+// file the installed look already has; empty for an entry that goes nowhere. No part of the
+// entry's name but its file name builds a path.
+std::wstring TargetOf(const ce::ArchiveItem& item, const InstalledFileIndex& installed) {
+    if (IsFolderEntry(item))
+        return std::wstring();
+    std::wstring fileName = GetEntryFileName(item.name);
+    if (fileName == L"HTCHomeSettings.xml")
+        return ActiveThemeFile();
+    if (EqualsIgnoringCase(GetEntryExtension(fileName), L"tsk")) {
+        std::wstring bareName = fileName.substr(fileName.rfind(L'\\') + 1);
+        if (bareName.empty() || bareName == L"." || bareName == L"..")
+            return std::wstring();
+        return GetWindowsFolder() + L"\\" + bareName;
+    }
+    auto found = installed.find(FoldCase(fileName));
+    return found == installed.end() ? std::wstring() : found->second;
+}
+
+void ExtractThemeEntries(const std::wstring& archivePath, const std::wstring& displayName) {
+    ThemeFileList list;
+    BuildThemeFileList(list, true);
+    InstalledFileIndex installed = IndexByFileName(list);
+
+    ArchiveReading archive(archivePath);
+    int count = archive.count();
+    OperationProgress progress(L"Applying theme: " + displayName, 0, count);
+    for (int i = 0; i < count; ++i) {
+        ce::ArchiveItem item = archive.Item(i);
+        std::wstring target = TargetOf(item, installed);
+        if (target.empty())
+            continue;
+        progress.Step(L"Applying theme: " + displayName + L"\nFile " + std::to_wstring(i) +
+                          L" of " + std::to_wstring(count) + L"\n" + GetEntryFileName(item.name),
+                      i);
+        ScopedNormalAttributes attributes(target);
+        archive.Extract(i, target);
+    }
+}
+
+void CarryWidgetLayoutOver() {
+    WidgetLayoutTables tables;
+    CollectWidgetLayout(GetPathToHTCHomeSettingsXmlFileActiveTheme(), tables);
+    ApplyWidgetLayout(GetPathToHTCHomeSettingsXmlFileWorking(), tables);
+}
+
+} // namespace
+
+int ApplyTheme(const std::wstring& archivePath, const std::wstring& displayName) {
+    if (!FileExists(archivePath))
+        return 0;
+    if (!ArchiveHasThemeFiles(archivePath)) {
+        ce::MessageBox(ce::GetMainWindow(),
+                       "Unable to find HTCHomeSettings.xml or a hh_* file in the selected "
+                       "theme.\nUnable to apply",
+                       wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), ce::MB_OK);
+        return -1;
+    }
+    // A read-only copy left by an earlier apply must not survive into this one.
+    std::wstring activeTheme = ActiveThemeFile();
+    ce::SetFileAttributes(activeTheme, ce::FILE_ATTRIBUTE_NORMAL);
+    ce::DeleteFile(activeTheme);
+    BeginSettingsEdit();
+    {
+        ce::WaitCursor wait;
+        ExtractThemeEntries(archivePath, displayName);
+        CarryWidgetLayoutOver();
+    }
+    CommitWorkingCopy();
+    return 0;
+}
+
+int ApplyThemeByName(const std::wstring& name) {
+    return ApplyTheme(GetThemePathByName(name), name);
+}
+
+void RestoreTheme() {
+    {
+        ce::WaitCursor wait;
+        ApplyTheme(GetPathToThemeBackupFile(), L"BACKUP");
+    }
+    CommitWorkingCopy();
+}

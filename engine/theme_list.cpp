@@ -1,42 +1,19 @@
 #include "engine/theme_list.h"
 
 #include "engine/engine_files.h"
+#include "engine/settings_file.h"
 #include "engine/theme_archive.h"
 #include "platform/files.h"
-#include "platform/text.h"
 #include "platform/ui.h"
-
-#include <tinyxml.h>
 
 #include <unordered_set>
 
 namespace {
 
-bool LoadThemeList(TiXmlDocument& document) {
-    std::FILE* file = ce::OpenFile(GetPathToV2DCThemeListXml(), "rb");
-    if (!file)
-        return false;
-    bool loaded = document.LoadFile(file);
-    std::fclose(file);
-    return loaded;
-}
-
-void SaveThemeList(const TiXmlDocument& document) {
-    if (std::FILE* file = ce::OpenFile(GetPathToV2DCThemeListXml(), "wb")) {
-        document.SaveFile(file);
-        std::fclose(file);
-    }
-}
-
-std::wstring AttributeText(const TiXmlElement* element, const char* name) {
-    const char* value = element->Attribute(name);
-    return value ? ce::FromAnsiText(value) : std::wstring();
-}
-
 // Every Theme of every top-level V2DC, in document order.
-std::vector<TiXmlElement*> ThemesInWalkOrder(TiXmlDocument& document) {
+std::vector<TiXmlElement*> ThemesInWalkOrder(TiXmlDocument& xml) {
     std::vector<TiXmlElement*> themes;
-    for (TiXmlElement* root = document.FirstChildElement("V2DC"); root;
+    for (TiXmlElement* root = xml.FirstChildElement("V2DC"); root;
          root = root->NextSiblingElement("V2DC"))
         for (TiXmlElement* theme = root->FirstChildElement("Theme"); theme;
              theme = theme->NextSiblingElement("Theme"))
@@ -45,41 +22,36 @@ std::vector<TiXmlElement*> ThemesInWalkOrder(TiXmlDocument& document) {
 }
 
 // Within one root the first theme of the name counts, and a later root's match wins.
-const TiXmlElement* FindThemeForLookUp(TiXmlDocument& document, const std::wstring& name) {
+const TiXmlElement* FindThemeForLookUp(SettingsDocument& list, const std::wstring& name) {
     const TiXmlElement* found = nullptr;
-    for (TiXmlElement* root = document.FirstChildElement("V2DC"); root;
-         root = root->NextSiblingElement("V2DC"))
-        for (TiXmlElement* theme = root->FirstChildElement("Theme"); theme;
-             theme = theme->NextSiblingElement("Theme"))
-            if (AttributeText(theme, "name") == name) {
-                found = theme;
-                break;
-            }
+    for (const TiXmlElement* theme : ThemesInWalkOrder(list.xml()))
+        if (list.AttributeOf(*theme, "name") == name &&
+            (!found || found->Parent() != theme->Parent()))
+            found = theme;
     return found;
 }
 
 void WriteNewThemeList() {
-    TiXmlDocument document;
-    document.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
-    document.LinkEndChild(new TiXmlElement("V2DC"));
-    SaveThemeList(document);
+    SettingsDocument list(GetPathToV2DCThemeListXml());
+    list.xml().LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+    list.xml().LinkEndChild(new TiXmlElement("V2DC"));
+    list.Save();
 }
 
 // The base name, or the base name and "-N" with N the number of listed names holding the base
-// name. The number goes on up while the name is taken, or is "null", whose preview would
-// replace the null preview: previews are files named after their themes.
+// name. The number goes on up while the name is taken, or is "null", whose preview would be
+// the null preview: previews are files named after their themes, on a device that ignores
+// letter case.
 std::wstring FreeThemeName(const std::wstring& baseName, int counter,
                            const std::unordered_set<std::wstring>& takenFolded) {
-    auto nameWith = [&](int n) {
-        return n == 0 ? baseName : baseName + L"-" + std::to_wstring(n);
-    };
+    auto nameWith = [&](int n) { return n == 0 ? baseName : baseName + L"-" + std::to_wstring(n); };
     std::wstring name = nameWith(counter);
     while (takenFolded.count(FoldCase(name)) || FoldCase(name) == L"null")
         name = nameWith(++counter);
     return name;
 }
 
-// The last preview entry of the archive, copied out as the theme's preview picture.
+// The archive's last preview entry, copied out as the theme's preview picture.
 std::wstring ExtractPreview(const std::wstring& archivePath, const std::wstring& themeName) {
     std::wstring preview = GetPathToNullThemePreview();
     ArchiveReading archive(archivePath);
@@ -116,62 +88,62 @@ void RegisterThemesFolderArchives() {
 void AddThemeToList(const std::wstring& archivePath) {
     if (!FileExists(GetPathToV2DCThemeListXml()))
         WriteNewThemeList();
-    TiXmlDocument document;
-    if (!LoadThemeList(document))
+    SettingsDocument list(GetPathToV2DCThemeListXml());
+    if (!list.Load())
         return;
 
     std::wstring baseName = GetFileBaseName(archivePath);
     int counter = 0;
     std::unordered_set<std::wstring> takenFolded;
-    for (const TiXmlElement* theme : ThemesInWalkOrder(document)) {
-        if (EqualsIgnoringCase(AttributeText(theme, "path"), archivePath))
+    for (const TiXmlElement* theme : ThemesInWalkOrder(list.xml())) {
+        if (EqualsIgnoringCase(list.AttributeOf(*theme, "path"), archivePath))
             return;
-        std::wstring name = AttributeText(theme, "name");
+        std::wstring name = list.AttributeOf(*theme, "name");
         if (name.find(baseName) != std::wstring::npos)
             ++counter;
         takenFolded.insert(FoldCase(name));
     }
 
-    TiXmlElement* root = document.FirstChildElement("V2DC");
+    TiXmlElement* root = list.xml().FirstChildElement("V2DC");
     if (!root)
-        root = document.LinkEndChild(new TiXmlElement("V2DC"))->ToElement();
+        root = list.xml().LinkEndChild(new TiXmlElement("V2DC"))->ToElement();
     std::wstring name = FreeThemeName(baseName, counter, takenFolded);
     std::wstring preview = ExtractPreview(archivePath, name);
 
     auto* theme = new TiXmlElement("Theme");
-    theme->SetAttribute("name", ToAnsi(name));
-    theme->SetAttribute("path", ToAnsi(archivePath));
-    theme->SetAttribute("preview", ToAnsi(preview));
+    list.SetAttributeOf(*theme, "name", name);
+    list.SetAttributeOf(*theme, "path", archivePath);
+    list.SetAttributeOf(*theme, "preview", preview);
     root->LinkEndChild(theme);
-    SaveThemeList(document);
+    list.Save();
 }
 
 void RemoveThemeFromList(const std::wstring& name) {
-    TiXmlDocument document;
-    if (!LoadThemeList(document))
+    SettingsDocument list(GetPathToV2DCThemeListXml());
+    if (!list.Load())
         return;
-    for (TiXmlElement* theme : ThemesInWalkOrder(document))
-        if (AttributeText(theme, "name") == name) {
+    for (TiXmlElement* theme : ThemesInWalkOrder(list.xml()))
+        if (list.AttributeOf(*theme, "name") == name) {
             theme->Parent()->RemoveChild(theme);
-            SaveThemeList(document);
+            list.Save();
             return;
         }
 }
 
 std::wstring GetThemePathByName(const std::wstring& name) {
-    TiXmlDocument document;
-    if (!LoadThemeList(document))
+    SettingsDocument list(GetPathToV2DCThemeListXml());
+    if (!list.Load())
         return std::wstring();
-    const TiXmlElement* theme = FindThemeForLookUp(document, name);
-    return theme ? AttributeText(theme, "path") : std::wstring();
+    const TiXmlElement* theme = FindThemeForLookUp(list, name);
+    return theme ? list.AttributeOf(*theme, "path") : std::wstring();
 }
 
 std::wstring GetThemePreviewByName(const std::wstring& name) {
     std::wstring preview;
-    TiXmlDocument document;
-    if (LoadThemeList(document))
-        if (const TiXmlElement* theme = FindThemeForLookUp(document, name))
-            preview = AttributeText(theme, "preview");
+    SettingsDocument list(GetPathToV2DCThemeListXml());
+    if (list.Load())
+        if (const TiXmlElement* theme = FindThemeForLookUp(list, name))
+            preview = list.AttributeOf(*theme, "preview");
     return preview.empty() ? GetPathToNullThemePreview() : preview;
 }
 
@@ -179,10 +151,10 @@ void GetThemeNames(std::vector<std::wstring>* names) {
     if (!names)
         return;
     RegisterThemesFolderArchives();
-    TiXmlDocument document;
-    if (!LoadThemeList(document))
+    SettingsDocument list(GetPathToV2DCThemeListXml());
+    if (!list.Load())
         return;
-    for (const TiXmlElement* theme : ThemesInWalkOrder(document))
-        if (FileExists(AttributeText(theme, "path")))
-            names->push_back(AttributeText(theme, "name"));
+    for (const TiXmlElement* theme : ThemesInWalkOrder(list.xml()))
+        if (FileExists(list.AttributeOf(*theme, "path")))
+            names->push_back(list.AttributeOf(*theme, "name"));
 }

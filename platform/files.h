@@ -34,6 +34,8 @@ std::vector<FoundFile> FindFiles(const std::wstring& pattern);
 // Fails when failIfExists and the target exists, or when the target is read-only. The copy
 // keeps the source's attributes: a read-only source gives a read-only copy.
 bool CopyFile(const std::wstring& from, const std::wstring& to, bool failIfExists);
+// Puts a file in place of the target at once, replacing it; fails onto a read-only target.
+bool MoveFile(const std::wstring& from, const std::wstring& to);
 // Fails on a read-only file and on a folder.
 bool DeleteFile(const std::wstring& path);
 // INVALID_FILE_ATTRIBUTES for a missing path; FILE_ATTRIBUTE_NORMAL for a plain writable file.

@@ -1,0 +1,236 @@
+#include "tests/engine/theme_fixture.h"
+
+#include "engine/apply_theme.h"
+#include "engine/settings_file.h"
+#include "engine/theme_files.h"
+#include "engine/theme_list.h"
+#include "engine/today_items.h"
+#include "platform/registry.h"
+#include "platform/text.h"
+
+#include <fstream>
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string TODAY_ITEMS =
+    "REGEDIT4\n\n"
+    "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today\\Items\\Calendar]\n"
+    "\"Enabled\"=dword:00000001\n\n"
+    "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today\\Items\\Tasks]\n"
+    "\"Enabled\"=dword:00000001\n";
+
+class ApplyThemeTest : public ThemeTest {
+protected:
+    ApplyThemeTest() {
+        device.WriteRegistry(TODAY_ITEMS);
+        device.WriteFile(BACKUP, SettingsWithLayout("1,1", "backup"));
+        device.WriteFile(L"\\Windows\\hh_clock.png", "installed clock");
+        device.WriteFile(L"\\Windows\\hh_bg.png", "installed bg");
+    }
+
+    std::uint32_t TodayItemEnabled(const std::wstring& item) const {
+        auto key =
+            ce::RegKey::Open(ce::Hive::LocalMachine, L"Software\\Microsoft\\Today\\Items\\" + item);
+        return key ? key->QueryDword(L"Enabled").value_or(99) : 99;
+    }
+
+    void ExpectLayout(const std::string& pos, const std::string& title) const {
+        for (const wchar_t* wide : WidgetNames) {
+            std::string widget = ce::ToAnsiText(wide);
+            EXPECT_EQ(PropertyValue(LIVE, widget, "ID_" + widget + "_POS"), pos) << widget;
+            EXPECT_EQ(PropertyValue(LIVE, widget, "ID_" + widget + "_TITLE"), title) << widget;
+        }
+    }
+
+    // Every file below the device root with its bytes, but for the live settings file, which
+    // every apply commits anew, and the registry.
+    std::map<std::string, std::string> DeviceFiles() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(device.root())) {
+            std::string relative = entry.path().lexically_relative(device.root()).string();
+            if (!entry.is_regular_file() || relative == "Windows/HTCHomeSettings.xml" ||
+                relative == "registry.reg")
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[relative].assign(std::istreambuf_iterator<char>(in), {});
+        }
+        return files;
+    }
+};
+
+TEST_F(ApplyThemeTest, AListedThemeReplacesTheInstalledLook) {
+    device.WriteFile(LIVE, SettingsWithLayout("10,10", "mine", {"hh_clock.png", "hh_bg.png"}));
+    device.WriteFile(L"\\Windows\\hh_keep.png", "kept");
+    std::string themeSettings = SettingsWithLayout("20,30", "theirs");
+    WriteArchive(L"\\Storage Card\\Night.v2dct", {{"Night/HTCHomeSettings.xml", themeSettings},
+                                                  {"Night/hh_clock.png", "night clock"},
+                                                  {"Night/HH_BG.PNG", "night bg"},
+                                                  {"Night/Night.tsk", "night scheme"},
+                                                  {"Night/preview.jpg", "night preview"},
+                                                  {"Night/readme.txt", "read me"}});
+    AddThemeToList(L"\\Storage Card\\Night.v2dct");
+    EXPECT_EQ(device.ReadFile(THEMES + L"\\Night.jpeg"), "night preview");
+    std::vector<std::wstring> names;
+    GetThemeNames(&names);
+    ASSERT_EQ(names, std::vector<std::wstring>{L"Night"});
+
+    EXPECT_EQ(ApplyThemeByName(L"Night"), 0);
+
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_clock.png"), "night clock");
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_bg.png"), "night bg");
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_keep.png"), "kept");
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\Night.tsk"), "night scheme");
+    EXPECT_EQ(device.ReadFile(ACTIVE_THEME), themeSettings);
+    ExpectLayout("20,30", "mine");
+    EXPECT_FALSE(device.Exists(WORKING));
+    EXPECT_EQ(device.ReadFile(BACKUP), SettingsWithLayout("1,1", "backup"));
+    EXPECT_EQ(TodayItemEnabled(L"Calendar"), 0u);
+    EXPECT_EQ(TodayItemEnabled(L"Tasks"), 0u);
+    RefreshTodayOnExit();
+    EXPECT_EQ(TodayItemEnabled(L"Calendar"), 1u);
+    EXPECT_EQ(TodayItemEnabled(L"Tasks"), 1u);
+}
+
+TEST_F(ApplyThemeTest, RestoringTheBackupPutsTheBackedUpLookBack) {
+    std::string liveSettings = SettingsWithLayout("10,10", "mine", {"hh_clock.png"});
+    device.WriteFile(LIVE, liveSettings);
+    BackupTheme(true);
+    WriteArchive(L"\\Night.zip", {{"HTCHomeSettings.xml", SettingsWithLayout("20,30", "theirs")},
+                                  {"hh_clock.png", "night clock"},
+                                  {"hh_bg.png", "night bg"}});
+    ApplyTheme(L"\\Night.zip", L"Night");
+    ASSERT_EQ(device.ReadFile(L"\\Windows\\hh_clock.png"), "night clock");
+
+    RestoreTheme();
+
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_clock.png"), "installed clock");
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_bg.png"), "installed bg");
+    EXPECT_EQ(device.ReadFile(ACTIVE_THEME), liveSettings);
+    ExpectLayout("10,10", "mine");
+    EXPECT_FALSE(device.Exists(WORKING));
+}
+
+TEST_F(ApplyThemeTest, AnArchiveMadeWithTheOrdinaryZipToolApplies) {
+    device.WriteFile(LIVE, SettingsWithLayout("10,10", "mine"));
+    device.WriteFile(L"\\build\\Skin\\hh_clock.png", std::string(5000, 'c'));
+    device.WriteFile(L"\\build\\Skin\\HTCHomeSettings.xml", SettingsWithLayout("5,5", "zip"));
+    ASSERT_EQ(Run("cd '" + device.Host(L"\\build").string() + "' && zip -q -r tool.zip Skin"), 0);
+
+    EXPECT_EQ(ApplyTheme(L"\\build\\tool.zip", L"Tool"), 0);
+
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_clock.png"), std::string(5000, 'c'));
+    ExpectLayout("5,5", "mine");
+}
+
+// Each entry goes to one place only: the active-theme file, a file directly in the Windows
+// folder, or the first listed device path whose file name is the entry's, in any case.
+TEST_F(ApplyThemeTest, EachEntryGoesOverOneKnownFileOrNowhere) {
+    const std::string marker = "marker/hh_nothing.txt";
+    struct Case {
+        ArchiveEntry entry;
+        std::string changed; // below the root; empty: no file changes
+    } cases[] = {
+        {{"Skin/HTCHomeSettings.xml", "<HTCHome/>"},
+         "Program Files/V2DC/HTCHomeSettings-ActiveTheme.xml"},
+        {{"htchomesettings.xml", "<HTCHome/>"}, ""},
+        {{"Theme.TSK", "scheme"}, "Windows/Theme.TSK"},
+        {{"../Today.tsk", "scheme"}, "Windows/Today.tsk"},
+        {{"..\\..\\Today.tsk", "scheme"}, "Windows/Today.tsk"},
+        {{"..", "scheme"}, ""},
+        {{"HH_CLOCK.PNG", "new"}, "Windows/hh_clock.png"},
+        {{"/../../Windows/x/hh_clock.png", "new"}, "Windows/hh_clock.png"},
+        {{"clock.png", "new"}, ""},
+        {{"hh_photo.png", "new"}, ""},
+        {{"Skin/", ""}, ""},
+        {{"hh_bg.png", "folder", 0x10}, ""},
+    };
+    device.WriteFile(LIVE, "<HTCHome><ImageList><Image name=\"hh_clock.png\"/></ImageList>"
+                           "<WidgetProperty><WeatherWidget><P value=\"hh_photo.png\"/>"
+                           "</WeatherWidget></WidgetProperty></HTCHome>");
+    for (const Case& c : cases) {
+        WriteArchive(L"\\theme.zip", {c.entry, {marker, ""}});
+        auto before = DeviceFiles();
+        EXPECT_EQ(ApplyTheme(L"\\theme.zip", L"Case"), 0);
+        auto after = DeviceFiles();
+        std::vector<std::string> changed;
+        for (const auto& [file, bytes] : after)
+            if (!before.count(file) || before[file] != bytes)
+                changed.push_back(file);
+        EXPECT_EQ(changed, c.changed.empty() ? std::vector<std::string>{}
+                                             : std::vector<std::string>{c.changed})
+            << c.entry.name;
+        if (!c.changed.empty()) {
+            EXPECT_EQ(after[c.changed], c.entry.content) << c.entry.name;
+        }
+        EXPECT_FALSE(fs::exists(device.root().parent_path() / "Today.tsk"));
+        device.WriteFile(L"\\Windows\\hh_clock.png", "installed clock");
+        fs::remove(device.Host(L"\\Windows\\Theme.TSK"));
+        fs::remove(device.Host(L"\\Windows\\Today.tsk"));
+        fs::remove(device.Host(ACTIVE_THEME));
+    }
+}
+
+TEST_F(ApplyThemeTest, TheLaterOfTwoEntriesWithOneFileNameWins) {
+    device.WriteFile(LIVE, "<HTCHome/>");
+    WriteArchive(L"\\theme.zip", {{"a/hh_clock.png", "first"}, {"b/hh_clock.png", "second"}});
+    ApplyTheme(L"\\theme.zip", L"Twice");
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_clock.png"), "second");
+}
+
+TEST_F(ApplyThemeTest, ADamagedEntryLeavesItsInstalledFileIntact) {
+    device.WriteFile(LIVE, "<HTCHome/>");
+    std::string pattern;
+    for (int i = 0; pattern.size() < 20000; ++i)
+        pattern += std::to_string(i * 7919 % 10007);
+    WriteArchive(L"\\theme.zip", {{"hh_clock.png", pattern}, {"hh_bg.png", "theme bg"}});
+    {
+        // The first entry's data begins after its 30-byte local header and its name.
+        std::fstream archive(device.Host(L"\\theme.zip"),
+                             std::ios::in | std::ios::out | std::ios::binary);
+        archive.seekp(30 + 12 + 200);
+        archive.write("\xde\xad\xbe\xef\xde\xad\xbe\xef", 8);
+    }
+    EXPECT_EQ(ApplyTheme(L"\\theme.zip", L"Damaged"), 0);
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_clock.png"), "installed clock");
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_bg.png"), "theme bg");
+}
+
+TEST_F(ApplyThemeTest, AReadOnlyInstalledImageIsReplacedAndStaysReadOnly) {
+    device.WriteFile(LIVE, "<HTCHome/>");
+    device.SetReadOnly(L"\\Windows\\hh_clock.png", true);
+    WriteArchive(L"\\theme.zip", {{"hh_clock.png", "theme clock"}});
+    ApplyTheme(L"\\theme.zip", L"Theme");
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_clock.png"), "theme clock");
+    EXPECT_TRUE(device.IsReadOnly(L"\\Windows\\hh_clock.png"));
+}
+
+// The active-theme file of the last apply goes, even read-only as a backup may have left it,
+// and a theme without settings takes its positions from the settings backup.
+TEST_F(ApplyThemeTest, AThemeWithoutSettingsDropsTheActiveThemeFile) {
+    device.WriteFile(LIVE, SettingsWithLayout("10,10", "mine"));
+    device.WriteFile(ACTIVE_THEME, SettingsWithLayout("20,30", "theirs"));
+    device.SetReadOnly(ACTIVE_THEME, true);
+    WriteArchive(L"\\theme.zip", {{"hh_clock.png", "theme clock"}});
+
+    ApplyTheme(L"\\theme.zip", L"Plain");
+
+    EXPECT_FALSE(device.Exists(ACTIVE_THEME));
+    ExpectLayout("1,1", "mine");
+    EXPECT_EQ(device.ReadFile(BACKUP), SettingsWithLayout("1,1", "backup"));
+}
+
+TEST_F(ApplyThemeTest, AMissingArchiveDoesNothing) {
+    device.WriteFile(LIVE, SettingsWithLayout("10,10", "mine"));
+    auto before = DeviceFiles();
+    EXPECT_EQ(ApplyTheme(L"\\Storage Card\\gone.zip", L"Gone"), 0);
+    EXPECT_EQ(ApplyThemeByName(L"Not listed"), 0);
+    RestoreTheme();
+    EXPECT_EQ(DeviceFiles(), before);
+    EXPECT_EQ(device.ReadFile(LIVE), SettingsWithLayout("10,10", "mine"));
+    EXPECT_EQ(TodayItemEnabled(L"Calendar"), 1u);
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "tests/engine/theme_fixture.h"
+
+#include "engine/theme_files.h"
+
+namespace {
+
+using ThemeFiles = ThemeTest;
+
+TEST_F(ThemeFiles, SettingsImagesAreListedWithTheirFolders) {
+    device.WriteFile(LIVE, "<HTCHome>"
+                           "<ImageList path=\"\\Windows\\\">"
+                           "<Image name=\"hh_clock.png\"/><Image name=\"Hh_skip.png\"/></ImageList>"
+                           "<ImageList><Image name=\"HH_CLOCK.png\"/><Image/></ImageList>"
+                           "<ImageList path=\"\\\"><Image name=\"hh_root.png\"/></ImageList>"
+                           "<ImageList path=\"\\Skin\"><Image name=\"\\hh_skin.png\"/></ImageList>"
+                           "<WidgetProperty>"
+                           "<PhotoWidget><P value=\"hh_photo.png\"/><P value=\"photo.png\"/>"
+                           "</PhotoWidget>"
+                           "<WeatherWidget><P value=\"hh_photo.png\"/></WeatherWidget>"
+                           "<MyPhotoWidgetEx><P name=\"x\" value=\"HH_sun.png\"/></MyPhotoWidgetEx>"
+                           "</WidgetProperty>"
+                           "<ImageList path=\"\"><Image name=\"hh_late.png\"/></ImageList>"
+                           "</HTCHome>"
+                           "<HTCHome><WidgetProperty><LocationWidget><P value=\"hh_map.png\"/>"
+                           "</LocationWidget></WidgetProperty></HTCHome>");
+    device.WriteFile(L"\\Windows\\hh_other.png", "x");
+    ThemeFileList list;
+    BuildThemeFileList(list, false);
+    EXPECT_EQ(list,
+              (ThemeFileList{L"\\Windows\\hh_clock.png", L"\\Windows\\HH_CLOCK.png",
+                             L"\\hh_root.png", L"\\Skin\\hh_skin.png", L"\\Windows\\hh_late.png",
+                             L"\\Windows\\hh_photo.png", L"hh_photo.png", L"\\Windows\\HH_sun.png",
+                             L"\\Windows\\hh_map.png"}));
+}
+
+// A Windows-folder image is left out only when a listed device path ends in its very name,
+// in any letter case.
+TEST_F(ThemeFiles, DeviceFilesFollowWithWindowsImagesNotListedYet) {
+    device.WriteFile(LIVE, "<HTCHome><ImageList>"
+                           "<Image name=\"HH_CLOCK.png\"/><Image name=\"xhh_a.png\"/></ImageList>"
+                           "<WidgetProperty><WeatherWidget><P value=\"hh_b.png\"/></WeatherWidget>"
+                           "</WidgetProperty></HTCHome>");
+    for (const wchar_t* name :
+         {L"hh_clock.png", L"hh_a.png", L"hh_a.png.bak", L"hh_b.png", L"other.png"})
+        device.WriteFile(L"\\Windows\\" + std::wstring(name), "x");
+    ThemeFileList list;
+    BuildThemeFileList(list, true);
+    EXPECT_EQ(list, (ThemeFileList{L"\\Windows\\HH_CLOCK.png", L"\\Windows\\xhh_a.png", L"hh_b.png",
+                                   LIVE, L"\\Windows\\hh_a.png", L"\\Windows\\hh_a.png.bak",
+                                   L"\\Windows\\hh_b.png"}));
+}
+
+TEST_F(ThemeFiles, AnUnreadableSettingsFileStillListsTheDeviceFiles) {
+    device.WriteFile(LIVE, "<HTCHome>");
+    device.WriteFile(L"\\Windows\\hh_a.png", "x");
+    ThemeFileList list;
+    BuildThemeFileList(list, true);
+    EXPECT_EQ(list, (ThemeFileList{LIVE, L"\\Windows\\hh_a.png"}));
+}
+
+TEST_F(ThemeFiles, TheBackupHoldsEachListedFileUnderItsDevicePath) {
+    device.WriteFile(LIVE, "<HTCHome><ImageList><Image name=\"hh_gone.png\"/></ImageList>"
+                           "</HTCHome>");
+    device.WriteFile(L"\\Windows\\hh_a.png", "image a");
+    device.WriteFile(L"\\Windows\\hh_b.png", "image b");
+    device.SetReadOnly(L"\\Windows\\hh_a.png", true);
+    device.SetReadOnly(LIVE, true);
+
+    BackupTheme(true);
+
+    EXPECT_EQ(StoredEntryNames(THEME_BACKUP),
+              (std::vector<std::string>{"/Windows/HTCHomeSettings.xml", "/Windows/hh_a.png",
+                                        "/Windows/hh_b.png"}));
+    EXPECT_EQ(Run("unzip -tq '" + device.Host(THEME_BACKUP).string() + "' >/dev/null"), 0);
+    EXPECT_FALSE(device.IsReadOnly(L"\\Windows\\hh_a.png"));
+    EXPECT_FALSE(device.IsReadOnly(LIVE));
+    EXPECT_FALSE(device.Exists(L"\\Windows\\hh_gone.png"));
+}
+
+TEST_F(ThemeFiles, AnExistingBackupStaysWithoutForceAndIsReplacedWithIt) {
+    device.WriteFile(LIVE, "<HTCHome/>");
+    device.WriteFile(THEME_BACKUP, "old backup");
+    BackupTheme(false);
+    EXPECT_EQ(device.ReadFile(THEME_BACKUP), "old backup");
+    BackupTheme(true);
+    EXPECT_EQ(StoredEntryNames(THEME_BACKUP),
+              (std::vector<std::string>{"/Windows/HTCHomeSettings.xml"}));
+}
+
+TEST_F(ThemeFiles, ABackupThatCannotBeWrittenKeepsTheOldOne) {
+    device.WriteFile(LIVE, "<HTCHome/>");
+    device.WriteFile(THEME_BACKUP, "old backup");
+    // Where the new archive would be written beside the old one.
+    device.MakeFolder(THEME_BACKUP + L".new");
+    BackupTheme(true);
+    EXPECT_EQ(device.ReadFile(THEME_BACKUP), "old backup");
+}
+
+} // namespace

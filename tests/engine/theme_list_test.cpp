@@ -1,0 +1,142 @@
+#include "tests/engine/theme_fixture.h"
+
+#include "engine/theme_list.h"
+#include "platform/text.h"
+
+namespace {
+
+using ThemeList = ThemeTest;
+
+const std::string ANY_THEME_ENTRY = "hh_clock.png";
+
+std::string ListOf(const std::vector<std::string>& themeElements) {
+    std::string xml = "<?xml version=\"1.0\" ?>\n<V2DC>";
+    for (const std::string& theme : themeElements)
+        xml += theme;
+    return xml + "</V2DC>\n";
+}
+
+std::string ThemeElement(const std::string& name, const std::string& path,
+                         const std::string& preview = "p.jpeg") {
+    return "<Theme name=\"" + name + "\" path=\"" + path + "\" preview=\"" + preview + "\"/>";
+}
+
+TEST_F(ThemeList, FirstAddWritesTheListWithTheThemeAndItsNullPreview) {
+    WriteArchive(L"\\Storage Card\\Blue.zip", {{ANY_THEME_ENTRY, "x"}});
+    AddThemeToList(L"\\Storage Card\\Blue.zip");
+    EXPECT_EQ(device.ReadFile(THEME_LIST),
+              "<?xml version=\"1.0\" ?>\n<V2DC>\n"
+              "    <Theme name=\"Blue\" path=\"\\Storage Card\\Blue.zip\" "
+              "preview=\"\\Program Files\\V2DC\\Themes\\null.jpeg\" />\n</V2DC>\n");
+}
+
+// The name counts the listed names holding the base name, and goes on up past names that are
+// taken (in any letter case) and past "null", whose preview would be the null preview.
+TEST_F(ThemeList, NewThemesGetAFreeName) {
+    struct Case {
+        std::vector<std::string> listed;
+        std::wstring archive;
+        std::wstring expected;
+    } cases[] = {
+        {{}, L"Blue.zip", L"Blue"},
+        {{"Blue", "Blue-1"}, L"Blue.zip", L"Blue-2"},
+        {{"Blue-1"}, L"Blue.zip", L"Blue-2"},
+        {{"Bluebird"}, L"Blue.zip", L"Blue-1"},
+        {{"Blue", "Blue-2"}, L"Blue.zip", L"Blue-3"},
+        {{"blue"}, L"Blue.zip", L"Blue-1"},
+        {{}, L"null.zip", L"null-1"},
+        {{}, L"NULL.v2dct", L"NULL-1"},
+        {{}, L"My.Theme.v2dct", L"My"},
+        {{}, L"nodot", L""},
+        {{"A", "B"}, L"nodot", L"-2"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> elements;
+        for (size_t i = 0; i < c.listed.size(); ++i)
+            elements.push_back(ThemeElement(c.listed[i], "\\t" + std::to_string(i) + ".zip"));
+        device.WriteFile(THEME_LIST, ListOf(elements));
+        std::wstring archive = L"\\Storage Card\\" + c.archive;
+        WriteArchive(archive, {{"preview.jpg", "picture"}});
+        AddThemeToList(archive);
+        EXPECT_EQ(GetThemePathByName(c.expected), archive) << ce::ToAnsiText(c.archive);
+        EXPECT_EQ(GetThemePreviewByName(c.expected), THEMES + L"\\" + c.expected + L".jpeg");
+    }
+}
+
+TEST_F(ThemeList, AnArchiveAlreadyListedInAnyLetterCaseChangesNothing) {
+    std::string list = ListOf({ThemeElement("Blue", "\\Storage Card\\BLUE.ZIP")});
+    device.WriteFile(THEME_LIST, list);
+    WriteArchive(L"\\Storage Card\\Blue.zip", {{"preview.jpg", "picture"}});
+    AddThemeToList(L"\\Storage Card\\Blue.zip");
+    EXPECT_EQ(device.ReadFile(THEME_LIST), list);
+    EXPECT_FALSE(device.Exists(THEMES + L"\\Blue.jpeg"));
+}
+
+TEST_F(ThemeList, ThePreviewIsTheLastPreviewEntryWhereverItLies) {
+    WriteArchive(L"\\Blue.zip", {{"images/preview.jpg", "first"},
+                                 {"Preview.JPEG", "second"},
+                                 {"preview.jpg/", ""},
+                                 {"other/preview.png", "not a preview"}});
+    AddThemeToList(L"\\Blue.zip");
+    EXPECT_EQ(GetThemePreviewByName(L"Blue"), THEMES + L"\\Blue.jpeg");
+    EXPECT_EQ(device.ReadFile(THEMES + L"\\Blue.jpeg"), "second");
+}
+
+TEST_F(ThemeList, AListWithoutARootGainsOneAndAnUnreadableListStaysAsItWas) {
+    device.WriteFile(THEME_LIST, "<?xml version=\"1.0\" ?>\n<Other />\n");
+    WriteArchive(L"\\Blue.zip", {{ANY_THEME_ENTRY, "x"}});
+    AddThemeToList(L"\\Blue.zip");
+    EXPECT_EQ(GetThemePathByName(L"Blue"), L"\\Blue.zip");
+    EXPECT_NE(device.ReadFile(THEME_LIST).find("<Other />"), std::string::npos);
+
+    device.WriteFile(THEME_LIST, "<V2DC><Theme");
+    AddThemeToList(L"\\Blue.zip");
+    RemoveThemeFromList(L"Blue");
+    EXPECT_EQ(device.ReadFile(THEME_LIST), "<V2DC><Theme");
+    EXPECT_EQ(GetThemePathByName(L"Blue"), L"");
+    EXPECT_EQ(GetThemePreviewByName(L"Blue"), NULL_PREVIEW);
+}
+
+TEST_F(ThemeList, RemovalTakesTheFirstThemeOfExactlyThatName) {
+    device.WriteFile(THEME_LIST,
+                     ListOf({ThemeElement("Blue", "\\a.zip"), ThemeElement("Blue", "\\b.zip")}));
+    RemoveThemeFromList(L"BLUE");
+    EXPECT_EQ(GetThemePathByName(L"Blue"), L"\\a.zip");
+    RemoveThemeFromList(L"Blue");
+    EXPECT_EQ(GetThemePathByName(L"Blue"), L"\\b.zip");
+}
+
+TEST_F(ThemeList, LookUpsTakeTheFirstMatchOfTheLastRootThatHasOne) {
+    device.WriteFile(THEME_LIST, "<V2DC>" + ThemeElement("Blue", "\\a.zip", "a.jpeg") +
+                                     ThemeElement("Blue", "\\b.zip", "b.jpeg") + "</V2DC><V2DC>" +
+                                     ThemeElement("Red", "\\r.zip", "") + "</V2DC><V2DC>" +
+                                     ThemeElement("Blue", "\\c.zip", "c.jpeg") +
+                                     ThemeElement("Blue", "\\d.zip", "d.jpeg") + "</V2DC>");
+    EXPECT_EQ(GetThemePathByName(L"Blue"), L"\\c.zip");
+    EXPECT_EQ(GetThemePreviewByName(L"Blue"), L"c.jpeg");
+    EXPECT_EQ(GetThemePreviewByName(L"Red"), NULL_PREVIEW);
+    EXPECT_EQ(GetThemePathByName(L"Green"), L"");
+    EXPECT_EQ(GetThemePreviewByName(L"Green"), NULL_PREVIEW);
+}
+
+// Archives in the Themes folder join the list: regular files with a zip or v2dct extension.
+TEST_F(ThemeList, NamesAreThoseOfListedThemesWhoseArchivesExist) {
+    device.WriteFile(THEME_LIST, ListOf({ThemeElement("Gone", "\\gone.zip"),
+                                         ThemeElement("Card", "\\Storage Card\\card.zip")}));
+    WriteArchive(L"\\Storage Card\\card.zip", {{ANY_THEME_ENTRY, "x"}});
+    for (const wchar_t* file :
+         {L"\\Alpha.V2DCT", L"\\beta.Zip", L"\\zip", L"\\notes.txt", L"\\v2dct"})
+        WriteArchive(THEMES + file, {{ANY_THEME_ENTRY, "x"}});
+    device.MakeFolder(THEMES + L"\\folder.zip");
+
+    std::vector<std::wstring> names;
+    GetThemeNames(&names);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Card", L"Alpha", L"beta"}));
+    GetThemeNames(nullptr);
+    names.clear();
+    GetThemeNames(&names);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Card", L"Alpha", L"beta"}))
+        << "the folder's archives are registered once";
+}
+
+} // namespace

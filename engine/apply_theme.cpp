@@ -8,6 +8,7 @@
 #include "engine/theme_list.h"
 #include "engine/widget_layout.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 #include <wx/app.h>
@@ -30,7 +31,7 @@ InstalledFileIndex IndexByFileName(const ThemeFileList& list) {
     InstalledFileIndex index;
     for (const std::wstring& element : list)
         if (!element.empty() && element.front() == L'\\')
-            index.emplace(FoldCase(element.substr(element.rfind(L'\\') + 1)), element);
+            index.emplace(ce::FoldCase(element.substr(element.rfind(L'\\') + 1)), element);
     return index;
 }
 
@@ -49,7 +50,7 @@ std::wstring TargetOf(const ce::ArchiveItem& item, const InstalledFileIndex& ins
             return std::wstring();
         return GetWindowsFolder() + L"\\" + bareName;
     }
-    auto found = installed.find(FoldCase(fileName));
+    auto found = installed.find(ce::FoldCase(fileName));
     return found == installed.end() ? std::wstring() : found->second;
 }
 

@@ -1,9 +1,8 @@
 #include "engine/theme_archive.h"
 
 #include "platform/files.h"
+#include "platform/text.h"
 #include "platform/ui.h"
-
-#include <locale>
 
 ArchiveReading::ArchiveReading(const std::wstring& archivePath)
     : m_handle(ce::OpenArchiveForReading(archivePath)) {
@@ -52,21 +51,6 @@ bool ArchiveHasThemeFiles(const std::wstring& archivePath) {
     return false;
 }
 
-std::wstring FoldCase(const std::wstring& text) {
-    // The classic locale folds only ASCII; the device folds every letter.
-    static const std::locale letters = [] {
-        try {
-            return std::locale("C.UTF-8");
-        } catch (const std::runtime_error&) {
-            return std::locale::classic();
-        }
-    }();
-    std::wstring folded = text;
-    std::use_facet<std::ctype<wchar_t>>(letters).tolower(folded.data(),
-                                                         folded.data() + folded.size());
-    return folded;
-}
-
 bool EqualsIgnoringCase(const std::wstring& a, const std::wstring& b) {
-    return a.size() == b.size() && FoldCase(a) == FoldCase(b);
+    return a.size() == b.size() && ce::FoldCase(a) == ce::FoldCase(b);
 }

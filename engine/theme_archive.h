@@ -33,6 +33,5 @@ bool IsFolderEntry(const ce::ArchiveItem& item);
 // True when some entry name holds "HTCHomeSettings.xml", "HH_" or "hh_".
 bool ArchiveHasThemeFiles(const std::wstring& archivePath);
 
-// Letter case folded as the device folds it when it compares names.
-std::wstring FoldCase(const std::wstring& text);
+// Compares names as the device does, ignoring letter case.
 bool EqualsIgnoringCase(const std::wstring& a, const std::wstring& b);

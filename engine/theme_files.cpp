@@ -5,6 +5,7 @@
 #include "engine/settings_file.h"
 #include "engine/theme_archive.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/zip/archive_kit.h"
 
@@ -95,9 +96,9 @@ void AppendWindowsFolderImages(const std::wstring& windowsFolder, ThemeFileList&
     std::unordered_set<std::wstring> listedNames;
     for (const std::wstring& element : list)
         if (IsDevicePath(element))
-            listedNames.insert(FoldCase(LastComponent(element)));
+            listedNames.insert(ce::FoldCase(LastComponent(element)));
     for (const ce::FoundFile& found : ce::FindFiles(windowsFolder + L"\\*")) {
-        if (!NamesThemeImage(found.name) || !listedNames.insert(FoldCase(found.name)).second)
+        if (!NamesThemeImage(found.name) || !listedNames.insert(ce::FoldCase(found.name)).second)
             continue;
         std::wstring path = windowsFolder + L"\\" + found.name;
         progress.Step(std::wstring(BUILD_TITLE) + L"\nStep 3 of 3\n" + path, 9);

@@ -4,6 +4,7 @@
 #include "engine/settings_file.h"
 #include "engine/theme_archive.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 #include <unordered_set>
@@ -46,7 +47,7 @@ std::wstring FreeThemeName(const std::wstring& baseName, int counter,
                            const std::unordered_set<std::wstring>& takenFolded) {
     auto nameWith = [&](int n) { return n == 0 ? baseName : baseName + L"-" + std::to_wstring(n); };
     std::wstring name = nameWith(counter);
-    while (takenFolded.count(FoldCase(name)) || FoldCase(name) == L"null")
+    while (takenFolded.count(ce::FoldCase(name)) || ce::FoldCase(name) == L"null")
         name = nameWith(++counter);
     return name;
 }
@@ -101,7 +102,7 @@ void AddThemeToList(const std::wstring& archivePath) {
         std::wstring name = list.AttributeOf(*theme, "name");
         if (name.find(baseName) != std::wstring::npos)
             ++counter;
-        takenFolded.insert(FoldCase(name));
+        takenFolded.insert(ce::FoldCase(name));
     }
 
     TiXmlElement* root = list.xml().FirstChildElement("V2DC");

@@ -144,6 +144,17 @@ bool CopyFile(const std::wstring& from, const std::wstring& to, bool failIfExist
     return CopyThroughTemporary(*source, *target);
 }
 
+bool MoveFile(const std::wstring& from, const std::wstring& to) {
+    auto source = HostPathOf(from);
+    auto target = HostPathOf(to);
+    if (!source || !target || !fs::is_regular_file(StatusOf(*source)))
+        return false;
+    const fs::file_status existing = StatusOf(*target);
+    if (fs::exists(existing) && (!fs::is_regular_file(existing) || IsReadOnly(existing)))
+        return false;
+    return ::rename(source->c_str(), target->c_str()) == 0;
+}
+
 bool DeleteFile(const std::wstring& path) {
     auto host = HostPathOf(path);
     if (!host)

@@ -46,13 +46,13 @@ protected:
     }
 
     // Every file below the device root with its bytes, but for the live settings file, which
-    // every apply commits anew, and the registry.
+    // every apply commits anew, and the registry with its lock.
     std::map<std::string, std::string> DeviceFiles() const {
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(device.root())) {
             std::string relative = entry.path().lexically_relative(device.root()).string();
             if (!entry.is_regular_file() || relative == "Windows/HTCHomeSettings.xml" ||
-                relative == "registry.reg")
+                relative.starts_with("registry.reg"))
                 continue;
             std::ifstream in(entry.path(), std::ios::binary);
             files[relative].assign(std::istreambuf_iterator<char>(in), {});
@@ -130,7 +130,7 @@ TEST_F(ApplyThemeTest, AnArchiveMadeWithTheOrdinaryZipToolApplies) {
 TEST_F(ApplyThemeTest, EachEntryGoesOverOneKnownFileOrNowhere) {
     const std::string marker = "marker/hh_nothing.txt";
     struct Case {
-        ArchiveEntry entry;
+        ZipEntry entry;
         std::string changed; // below the root; empty: no file changes
     } cases[] = {
         {{"Skin/HTCHomeSettings.xml", "<HTCHome/>"},
@@ -145,7 +145,7 @@ TEST_F(ApplyThemeTest, EachEntryGoesOverOneKnownFileOrNowhere) {
         {{"clock.png", "new"}, ""},
         {{"hh_photo.png", "new"}, ""},
         {{"Skin/", ""}, ""},
-        {{"hh_bg.png", "folder", 0x10}, ""},
+        {{"hh_bg.png", "folder", true, 0, 0x10}, ""},
     };
     device.WriteFile(LIVE, "<HTCHome><ImageList><Image name=\"hh_clock.png\"/></ImageList>"
                            "<WidgetProperty><WeatherWidget><P value=\"hh_photo.png\"/>"
@@ -163,7 +163,7 @@ TEST_F(ApplyThemeTest, EachEntryGoesOverOneKnownFileOrNowhere) {
                                              : std::vector<std::string>{c.changed})
             << c.entry.name;
         if (!c.changed.empty()) {
-            EXPECT_EQ(after[c.changed], c.entry.content) << c.entry.name;
+            EXPECT_EQ(after[c.changed], c.entry.data) << c.entry.name;
         }
         EXPECT_FALSE(fs::exists(device.root().parent_path() / "Today.tsk"));
         device.WriteFile(L"\\Windows\\hh_clock.png", "installed clock");
@@ -182,17 +182,9 @@ TEST_F(ApplyThemeTest, TheLaterOfTwoEntriesWithOneFileNameWins) {
 
 TEST_F(ApplyThemeTest, ADamagedEntryLeavesItsInstalledFileIntact) {
     device.WriteFile(LIVE, "<HTCHome/>");
-    std::string pattern;
-    for (int i = 0; pattern.size() < 20000; ++i)
-        pattern += std::to_string(i * 7919 % 10007);
-    WriteArchive(L"\\theme.zip", {{"hh_clock.png", pattern}, {"hh_bg.png", "theme bg"}});
-    {
-        // The first entry's data begins after its 30-byte local header and its name.
-        std::fstream archive(device.Host(L"\\theme.zip"),
-                             std::ios::in | std::ios::out | std::ios::binary);
-        archive.seekp(30 + 12 + 200);
-        archive.write("\xde\xad\xbe\xef\xde\xad\xbe\xef", 8);
-    }
+    WriteArchive(L"\\theme.zip",
+                 {{"hh_clock.png", std::string(5000, 'n')}, {"hh_bg.png", "theme bg"}});
+    CorruptEntryData(device.Host(L"\\theme.zip"), "hh_clock.png");
     EXPECT_EQ(ApplyTheme(L"\\theme.zip", L"Damaged"), 0);
     EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_clock.png"), "installed clock");
     EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_bg.png"), "theme bg");

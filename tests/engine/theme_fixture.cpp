@@ -3,42 +3,13 @@
 #include "engine/settings_file.h"
 #include "platform/text.h"
 
-#include <zip.h>
-
-#include <cstdio>
+#include <cstdlib>
 #include <sstream>
-
-void ThemeTest::WriteArchive(const std::wstring& devicePath,
-                             const std::vector<ArchiveEntry>& entries) const {
-    std::filesystem::path host = device.Host(devicePath);
-    std::filesystem::create_directories(host.parent_path());
-    zipFile archive = zipOpen(host.c_str(), APPEND_STATUS_CREATE);
-    ASSERT_NE(archive, nullptr);
-    for (const ArchiveEntry& entry : entries) {
-        zip_fileinfo info = {};
-        info.external_fa = entry.externalAttributes;
-        ASSERT_EQ(zipOpenNewFileInZip(archive, entry.name.c_str(), &info, nullptr, 0, nullptr, 0,
-                                      nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION),
-                  ZIP_OK);
-        zipWriteInFileInZip(archive, entry.content.data(),
-                            static_cast<unsigned>(entry.content.size()));
-        zipCloseFileInZip(archive);
-    }
-    zipClose(archive, nullptr);
-}
 
 std::vector<std::string> ThemeTest::StoredEntryNames(const std::wstring& devicePath) const {
     std::vector<std::string> names;
-    std::string command = "unzip -Z1 '" + device.Host(devicePath).string() + "' 2>/dev/null";
-    if (std::FILE* listing = popen(command.c_str(), "r")) {
-        char line[1024];
-        while (std::fgets(line, sizeof line, listing)) {
-            std::string name = line;
-            name.erase(name.find_last_not_of("\r\n") + 1);
-            names.push_back(name);
-        }
-        pclose(listing);
-    }
+    for (const StoredZipEntry& entry : ReadZipDirectory(device.Host(devicePath)))
+        names.push_back(entry.name);
     return names;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Theme archives written on the fly (with minizip itself, so that any entry name and
-// attribute can be stored), settings files with all 14 widgets, and the ordinary zip tools.
+// Theme archives written on the fly, settings files with all 14 widgets, and the ordinary zip
+// tools.
 #include "tests/engine/engine_fixture.h"
+#include "tests/support/zip_builder.h"
 
 #include <string>
 #include <vector>
@@ -11,17 +12,17 @@ inline const std::wstring THEME_LIST = THEMES + L"\\AvailableThemes.xml";
 inline const std::wstring NULL_PREVIEW = THEMES + L"\\null.jpeg";
 inline const std::wstring THEME_BACKUP = THEMES + L"\\DefaultThemeBACKUP.v2dct";
 
-struct ArchiveEntry {
-    std::string name; // stored as given, UTF-8
-    std::string content;
-    unsigned long externalAttributes = 0; // MS-DOS bits in the low byte
-};
-
 class ThemeTest : public EngineTest {
 protected:
-    void WriteArchive(const std::wstring& devicePath,
-                      const std::vector<ArchiveEntry>& entries) const;
-    // Entry names exactly as stored, as the ordinary unzip tool lists them.
+    // Tests without a display run the engine as the setup module does, without progress.
+    ThemeTest() { SetShowProgressDialog(false); }
+
+    // Creates missing folders on the way.
+    void WriteArchive(const std::wstring& devicePath, const std::vector<ZipEntry>& entries) const {
+        std::filesystem::create_directories(device.Host(devicePath).parent_path());
+        WriteZip(device.Host(devicePath), entries);
+    }
+    // Entry names exactly as stored.
     std::vector<std::string> StoredEntryNames(const std::wstring& devicePath) const;
     // The exit status of a shell command.
     static int Run(const std::string& command);

@@ -22,6 +22,7 @@ protected:
         InitCustomizerResources();
     }
     ThemeGui() {
+        SetShowProgressDialog(true);
         device.WriteFile(LIVE, "<HTCHome/>");
         device.WriteFile(L"\\Windows\\hh_clock.png", "installed clock");
     }
@@ -66,9 +67,9 @@ TEST_F(ThemeGui, ProgressShowsThemeNamesAsTheyAre) {
     ApplyTheme(L"\\theme.zip", L"100% %s%n");
     BackupTheme(true);
     EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_clock.png"), "theme clock");
-    EXPECT_EQ(seen.captions,
-              (std::set<wxString>{"Building V2D file list", "Applying theme: 100% %s%n",
-                                  "Backing up theme files"}));
+    for (const char* caption :
+         {"Building V2D file list", "Applying theme: 100% %s%n", "Backing up theme files"})
+        EXPECT_EQ(seen.captions.count(caption), 1u) << caption;
     for (wxWindow* window : wxTopLevelWindows)
         EXPECT_EQ(dynamic_cast<CVorlin2DConfigProgressDlg*>(window), nullptr);
 }

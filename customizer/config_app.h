@@ -1,0 +1,14 @@
+#pragma once
+// The customizer program: one modal property sheet, and no main loop besides the sheet's.
+#include <wx/app.h>
+
+class CConfigApp : public wxApp {
+public:
+    // A second start of the program brings the running copy to the front and ends.
+    int OnRun() override;
+
+    // The run itself: checks that the home screen is installed, makes the settings backup on
+    // first use, shows the sheet, commits the working copy when it closes with OK, and sets
+    // the Today items back.
+    static void InitInstance();
+};

@@ -1,0 +1,95 @@
+#include "customizer/config_sheet.h"
+
+#include "customizer/config_page.h"
+#include "customizer/home_page.h"
+#include "customizer/launcher_page.h"
+#include "customizer/tabs_page.h"
+
+#include <wx/bookctrl.h>
+#include <wx/sizer.h>
+#include <wx/xrc/xmlres.h>
+
+namespace {
+
+constexpr int kCommandApply = 1;
+
+// The phone's screen, which the sheet fills.
+const wxSize kPhoneClientSize(240, 320);
+
+} // namespace
+
+CConfigSheet::CConfigSheet(const wxString& caption, wxWindow* parent, size_t firstPage)
+    : m_nFirstPage(firstPage) {
+    Create(parent, wxID_ANY, caption);
+    CreateButtons(wxOK | wxCANCEL);
+    Bind(wxEVT_INIT_DIALOG, &CConfigSheet::OnInitDialog, this);
+    Bind(wxEVT_BUTTON, &CConfigSheet::OnOK, this, wxID_OK);
+}
+
+CConfigSheet::~CConfigSheet() = default;
+
+void CConfigSheet::AddPages() {
+    AddPage(new CTabsPage(this));
+    AddPage(new CHomePage(this));
+    AddPage(new CLauncherPage(this));
+    LayoutDialog();
+    SetClientSize(kPhoneClientSize);
+    GetBookCtrl()->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, &CConfigSheet::OnPageChanged, this);
+}
+
+void CConfigSheet::AddPage(CConfigPage* page) {
+    // The holder carries the page's command bar below the page, where it does not scroll.
+    auto* holder = new wxPanel(GetBookCtrl());
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(wxXmlResource::Get()->LoadPanel(holder, "129"), 0, wxEXPAND);
+    holder->SetSizer(column);
+    holder->Bind(
+        wxEVT_BUTTON,
+        [page](wxCommandEvent&) {
+            if (page->IsCreated())
+                page->OnOK();
+        },
+        kCommandApply);
+    GetBookCtrl()->AddPage(holder, page->GetCaption());
+    m_pages.emplace_back(page);
+}
+
+void CConfigSheet::ActivatePage(size_t index) {
+    if (index >= m_pages.size())
+        return;
+    CConfigPage* page = m_pages[index].get();
+    if (!page->IsCreated()) {
+        wxWindow* holder = GetBookCtrl()->GetPage(index);
+        page->CreatePage(holder);
+        // The page takes what room is left; its own layout size only sets its scroll range.
+        page->SetMinSize(wxSize(0, 0));
+        holder->GetSizer()->Prepend(page, 1, wxEXPAND);
+        holder->Layout();
+    }
+    page->OnSetActive();
+}
+
+void CConfigSheet::EndSheet(int result) {
+    EndModal(result);
+}
+
+void CConfigSheet::OnInitDialog(wxInitDialogEvent& event) {
+    event.Skip();
+    GetBookCtrl()->ChangeSelection(m_nFirstPage);
+    ActivatePage(GetBookCtrl()->GetSelection());
+}
+
+void CConfigSheet::OnPageChanged(wxBookCtrlEvent& event) {
+    event.Skip();
+    ActivatePage(event.GetSelection());
+}
+
+void CConfigSheet::OnOK(wxCommandEvent&) {
+    for (const auto& page : m_pages) {
+        if (page->IsCreated())
+            page->OnOK();
+        if (!IsModal())
+            return; // the page ended the sheet with its own result
+    }
+    EndModal(wxID_OK);
+}

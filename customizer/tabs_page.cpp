@@ -1,0 +1,111 @@
+#include "customizer/tabs_page.h"
+
+#include "engine/engine_files.h"
+#include "engine/settings_edit.h"
+
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/xrc/xmlres.h>
+
+#include <utility>
+
+CTabsPage::CTabsPage(CConfigSheet* sheet) : CConfigPage(sheet, 103, 133, 139) {}
+
+bool CTabsPage::OnInitDialog() {
+    CConfigPage::OnInitDialog();
+    m_tabList = XRCCTRL(*this, "1003", wxListCtrl);
+    m_moveUp = XRCCTRL(*this, "1001", wxButton);
+    m_moveDown = XRCCTRL(*this, "1002", wxButton);
+    Bind(wxEVT_BUTTON, &CTabsPage::OnMoveUp, this, 1001);
+    Bind(wxEVT_BUTTON, &CTabsPage::OnMoveDown, this, 1002);
+    m_tabList->Bind(wxEVT_LIST_ITEM_CHECKED, &CTabsPage::OnItemChangedTabList, this);
+    m_tabList->Bind(wxEVT_LIST_ITEM_UNCHECKED, &CTabsPage::OnItemChangedTabList, this);
+    m_tabList->Bind(wxEVT_LIST_ITEM_SELECTED, &CTabsPage::OnSelectionChangedTabList, this);
+    m_tabList->Bind(wxEVT_LIST_ITEM_DESELECTED, &CTabsPage::OnSelectionChangedTabList, this);
+
+    m_tabList->EnableCheckBoxes();
+    m_baseline = ReadTabList(GetPathToHTCHomeSettingsXmlFileActual());
+    m_current = m_baseline;
+    FillTabList();
+    return true;
+}
+
+void CTabsPage::OnOK() {
+    if (!TabListsDiffer(m_current, m_baseline))
+        return;
+    BeginSettingsEdit();
+    WriteTabList(GetPathToHTCHomeSettingsXmlFileWorking(), m_current);
+    // Taken also when the working copy could not be written, so a failed save is not retried.
+    m_baseline = m_current;
+}
+
+void CTabsPage::FillTabList() {
+    m_bRefilling = true;
+    long selected = GetSelectedRow();
+    m_tabList->DeleteAllItems();
+    if (m_tabList->GetColumnCount() == 0)
+        m_tabList->InsertColumn(0, "Item Name", wxLIST_FORMAT_LEFT,
+                                m_tabList->GetClientSize().GetWidth());
+    for (std::size_t i = 0; i < m_current.size(); ++i) {
+        long row = m_tabList->InsertItem(static_cast<long>(i), m_current[i].name);
+        m_tabList->CheckItem(row, m_current[i].enabled);
+    }
+    if (selected >= 0 && selected < m_tabList->GetItemCount())
+        SelectRow(selected);
+    UpdateMoveButtons();
+    m_tabList->SetFocus();
+    m_bRefilling = false;
+}
+
+long CTabsPage::GetSelectedRow() const {
+    return m_tabList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+}
+
+void CTabsPage::SelectRow(long row) {
+    m_tabList->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                            wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+}
+
+void CTabsPage::UpdateMoveButtons() {
+    long selected = GetSelectedRow();
+    long last = m_tabList->GetItemCount() - 1;
+    m_moveUp->Enable(selected != 0);
+    m_moveDown->Enable(selected != last);
+}
+
+void CTabsPage::MoveSelectedTab(int by) {
+    long selected = GetSelectedRow();
+    long target = selected + by;
+    if (selected < 0 || target < 0 || target >= static_cast<long>(m_current.size()))
+        return;
+    std::swap(m_current[selected], m_current[target]);
+    m_bRefilling = true;
+    SelectRow(target);
+    m_bRefilling = false;
+    FillTabList();
+}
+
+void CTabsPage::OnItemChangedTabList(wxListEvent& event) {
+    long row = event.GetIndex();
+    if (m_bRefilling || row < 0 || row >= static_cast<long>(m_current.size()))
+        return;
+    bool checked = m_tabList->IsItemChecked(row);
+    if (checked == m_current[row].enabled)
+        return;
+    m_current[row].enabled = checked;
+    m_bRefilling = true;
+    SelectRow(row);
+    m_bRefilling = false;
+}
+
+void CTabsPage::OnSelectionChangedTabList(wxListEvent&) {
+    UpdateMoveButtons();
+}
+
+void CTabsPage::OnMoveUp(wxCommandEvent&) {
+    MoveSelectedTab(-1);
+}
+
+void CTabsPage::OnMoveDown(wxCommandEvent&) {
+    MoveSelectedTab(+1);
+}

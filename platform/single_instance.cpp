@@ -1,0 +1,119 @@
+#include "platform/single_instance.h"
+
+#include "platform/device_path.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+#include <wx/filename.h>
+#include <wx/snglinst.h>
+#include <wx/socket.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace ce {
+
+namespace {
+
+constexpr char kRaised = '1';
+constexpr char kNoWindow = '0';
+
+// The lock and the socket live outside the device, where the user's session keeps them.
+wxString RuntimeFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && wxFileName::DirExists(runtime))
+        return runtime;
+    return wxFileName::GetTempDir();
+}
+
+// Short enough for a socket path, and the same for every start of this program file on this
+// device root.
+wxString InstanceName() {
+    std::string key = DeviceRoot().string() + '|' + ToUtf8Text(GetModuleFileName());
+    return wxString::Format("ce-instance-%zx", std::hash<std::string>{}(key));
+}
+
+// The newest shown top-level window is the one on top: a modal sheet, or a box over it.
+bool RaiseShownWindow() {
+    wxTopLevelWindow* newest = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* topLevel = wxDynamicCast(window, wxTopLevelWindow);
+            topLevel && topLevel->IsShown())
+            newest = topLevel;
+    if (!newest)
+        return false;
+    newest->Iconize(false);
+    newest->Raise();
+    return true;
+}
+
+} // namespace
+
+SingleInstance::SingleInstance()
+    : m_socketPath(RuntimeFolder() + "/" + InstanceName() + ".sock"),
+      m_checker(
+          std::make_unique<wxSingleInstanceChecker>(InstanceName() + ".lock", RuntimeFolder())) {}
+
+SingleInstance::~SingleInstance() {
+    if (m_server) {
+        m_server->Destroy();
+        wxRemoveFile(m_socketPath);
+    }
+}
+
+bool SingleInstance::BringRunningCopyToFront(int tries, int intervalMs) {
+    if (m_checker->IsAnotherRunning()) {
+        for (int attempt = 0; attempt < tries; ++attempt) {
+            if (attempt > 0)
+                wxMilliSleep(intervalMs);
+            if (AskRunningCopy())
+                return true;
+        }
+        return false;
+    }
+    Serve();
+    return false;
+}
+
+bool SingleInstance::AskRunningCopy() {
+    wxUNIXaddress address;
+    address.Filename(m_socketPath);
+    wxSocketClient client(wxSOCKET_BLOCK);
+    client.SetTimeout(2);
+    if (!client.Connect(address, true))
+        return false;
+    char answer = kNoWindow;
+    client.Read(&answer, 1);
+    return client.LastCount() == 1 && answer == kRaised;
+}
+
+void SingleInstance::Serve() {
+    // This copy holds the lock, so a socket left there belongs to a copy that has ended.
+    wxRemoveFile(m_socketPath);
+    wxUNIXaddress address;
+    address.Filename(m_socketPath);
+    m_server = new wxSocketServer(address, wxSOCKET_NOWAIT);
+    if (!m_server->IsOk()) {
+        m_server->Destroy();
+        m_server = nullptr;
+        return;
+    }
+    m_server->SetEventHandler(*this);
+    m_server->SetNotify(wxSOCKET_CONNECTION_FLAG);
+    m_server->Notify(true);
+    Bind(wxEVT_SOCKET, &SingleInstance::OnConnection, this);
+}
+
+void SingleInstance::OnConnection(wxSocketEvent&) {
+    wxSocketBase* connection = m_server->Accept(false);
+    if (!connection)
+        return;
+    // Until a window is shown the asking start hears no and tries again.
+    char answer = RaiseShownWindow() ? kRaised : kNoWindow;
+    connection->Write(&answer, 1);
+    connection->Destroy();
+}
+
+} // namespace ce

@@ -14,9 +14,12 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -53,6 +56,9 @@ struct ArchiveState {
     void* file = nullptr; // unzFile for a reader, zipFile for a writer
     std::vector<IndexedEntry> entries;
     std::vector<char> buffer = std::vector<char>(kBlockSize);
+    // The names in each folder extracted to, letter case folded, listed once per reader:
+    // the layer would list the folder on every new target to look for another spelling.
+    std::map<fs::path, std::unordered_set<std::wstring>> folderNames;
 };
 
 namespace {
@@ -216,6 +222,12 @@ bool IndexEntries(unzFile file, std::vector<IndexedEntry>& entries) {
     return status == UNZ_END_OF_LIST_OF_FILE;
 }
 
+// The layer refuses to write onto a read-only file, and no file replaces a folder.
+bool RefusesWriting(DWORD attributes) {
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+}
+
 bool IsSeparator(wchar_t c) {
     return c == L'\\' || c == L'/';
 }
@@ -223,6 +235,48 @@ bool IsSeparator(wchar_t c) {
 std::wstring ParentFolderOf(const std::wstring& path) {
     const auto cut = path.find_last_of(L"\\/");
     return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
+}
+
+std::wstring FileNameOf(const std::wstring& path) {
+    const auto cut = path.find_last_of(L"\\/");
+    return cut == std::wstring::npos ? path : path.substr(cut + 1);
+}
+
+std::unordered_set<std::wstring>& NamesIn(ArchiveState& state, const fs::path& folder) {
+    auto [names, added] = state.folderNames.try_emplace(folder);
+    std::error_code error;
+    if (added)
+        for (fs::directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error))
+            names->second.insert(FoldCase(FromUtf8Text(it->path().filename().string())));
+    return names->second;
+}
+
+struct Target {
+    fs::path host;
+    bool exists = false;
+};
+
+// A target whose name is new to its folder in every spelling lies in the folder the layer
+// resolves, under the given spelling; anything else the layer resolves itself.
+std::optional<Target> ResolveTarget(ArchiveState& state, const std::wstring& targetPath) {
+    const std::wstring name = FileNameOf(targetPath);
+    const bool plainName =
+        !name.empty() && name != L"." && name != L".." && name.find(L':') == std::wstring::npos;
+    if (plainName) {
+        const auto folder = HostPathOf(ParentFolderOf(targetPath));
+        if (!folder)
+            return std::nullopt;
+        fs::path host = *folder / ToUtf8Text(name);
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(host, error)) &&
+            !NamesIn(state, *folder).count(FoldCase(name)))
+            return Target{std::move(host), false};
+    }
+    auto host = HostPathOf(targetPath);
+    if (!host)
+        return std::nullopt;
+    return Target{std::move(*host), true};
 }
 
 // Creates each missing folder of the device path, from the root down, through the layer
@@ -252,11 +306,12 @@ public:
             if (m_fd < 0 && errno != EEXIST)
                 break;
         }
+        m_pending = m_fd >= 0;
     }
     ~TemporaryFile() {
         if (m_fd >= 0)
             ::close(m_fd);
-        if (!m_committed)
+        if (m_pending)
             ::unlink(m_path.c_str());
     }
     TemporaryFile(const TemporaryFile&) = delete;
@@ -267,15 +322,16 @@ public:
     bool Commit() {
         const bool closed = ::close(m_fd) == 0;
         m_fd = -1;
-        m_committed = closed && ::rename(m_path.c_str(), m_target.c_str()) == 0;
-        return m_committed;
+        if (closed && ::rename(m_path.c_str(), m_target.c_str()) == 0)
+            m_pending = false;
+        return !m_pending;
     }
 
 private:
     fs::path m_target;
     fs::path m_path;
     int m_fd = -1;
-    bool m_committed = false;
+    bool m_pending = false; // created by us and not yet renamed over the target
 };
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
@@ -524,18 +580,21 @@ ArchiveResult ExtractArchiveItem(ArchiveHandle handle, int index, const std::wst
         return CreateFolders(targetPath) ? ARCHIVE_OK : ARCHIVE_WRITE_FAILED;
     if (!CreateFolders(ParentFolderOf(targetPath)))
         return ARCHIVE_WRITE_FAILED;
-    const auto host = HostPathOf(targetPath);
-    if (!host)
+    const auto target = ResolveTarget(*handle, targetPath);
+    if (!target)
         return ARCHIVE_BAD_ARGUMENT;
-    const DWORD existing = GetFileAttributes(targetPath);
-    if (existing != INVALID_FILE_ATTRIBUTES &&
-        (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+    if (target->exists && RefusesWriting(GetFileAttributes(targetPath)))
         return ARCHIVE_WRITE_FAILED;
-    const ArchiveResult result = ExtractFileEntry(*handle, *entry, *host);
-    if (result == ARCHIVE_OK && (entry->item.attributes & FILE_ATTRIBUTE_READONLY) &&
+    const ArchiveResult result = ExtractFileEntry(*handle, *entry, target->host);
+    if (result != ARCHIVE_OK)
+        return result;
+    if (const auto names = handle->folderNames.find(target->host.parent_path());
+        names != handle->folderNames.end())
+        names->second.insert(FoldCase(FileNameOf(targetPath)));
+    if ((entry->item.attributes & FILE_ATTRIBUTE_READONLY) &&
         !SetFileAttributes(targetPath, FILE_ATTRIBUTE_READONLY))
         return ARCHIVE_WRITE_FAILED;
-    return result;
+    return ARCHIVE_OK;
 }
 
 bool IsArchiveReader(ArchiveHandle handle) {
@@ -556,9 +615,7 @@ ArchiveHandle CreateArchive(const std::wstring& archivePath, const char*) {
     const auto host = HostPathOf(archivePath);
     if (!host)
         return nullptr;
-    const DWORD existing = GetFileAttributes(archivePath);
-    if (existing != INVALID_FILE_ATTRIBUTES &&
-        (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+    if (RefusesWriting(GetFileAttributes(archivePath)))
         return nullptr;
     zlib_filefunc64_def functions = HostFileFunctions();
     zipFile file = zipOpen2_64(host->c_str(), APPEND_STATUS_CREATE, nullptr, &functions);

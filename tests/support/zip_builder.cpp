@@ -42,7 +42,7 @@ void WriteZip(const fs::path& host, const std::vector<ZipEntry>& entries) {
             zipOpenNewFileInZip4_64(file, entry.name.c_str(), &info, nullptr, 0, nullptr, 0,
                                     nullptr, entry.deflate ? Z_DEFLATED : 0, Z_DEFAULT_COMPRESSION,
                                     0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
-                                    (entry.madeBy << 8) | 20, 0, 0) == ZIP_OK &&
+                                    (entry.madeBy << 8) | 20, entry.flags, 0) == ZIP_OK &&
             zipWriteInFileInZip(file, entry.data.data(), unsigned(entry.data.size())) == ZIP_OK &&
             zipCloseFileInZip(file) == ZIP_OK;
         if (!ok) {
@@ -77,6 +77,30 @@ void CorruptEntryData(const fs::path& host, const std::string& entryName) {
     archive.put(char(byte ^ 0x55));
     if (!archive)
         throw std::runtime_error("cannot damage " + host.string());
+}
+
+void OverstateEntrySize(const fs::path& host, const std::string& entryName) {
+    unzFile file = OpenForReading(host);
+    unz64_file_pos position{};
+    const bool found = unzLocateFile(file, entryName.c_str(), 1) == UNZ_OK &&
+                       unzGetFilePos64(file, &position) == UNZ_OK;
+    unzClose(file);
+    if (!found)
+        throw std::runtime_error("no entry " + entryName);
+    // The uncompressed size lies 24 bytes into the entry's central directory record.
+    std::fstream archive(host, std::ios::in | std::ios::out | std::ios::binary);
+    const auto at = std::streamoff(position.pos_in_zip_directory + 24);
+    unsigned char size[4] = {};
+    archive.seekg(at);
+    archive.read(reinterpret_cast<char*>(size), 4);
+    std::uint32_t value = size[0] | size[1] << 8 | size[2] << 16 | std::uint32_t(size[3]) << 24;
+    value += 1000;
+    for (int i = 0; i < 4; ++i)
+        size[i] = (unsigned char)(value >> (8 * i));
+    archive.seekp(at);
+    archive.write(reinterpret_cast<const char*>(size), 4);
+    if (!archive)
+        throw std::runtime_error("cannot change " + host.string());
 }
 
 std::vector<StoredZipEntry> ReadZipDirectory(const fs::path& host) {

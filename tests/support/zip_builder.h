@@ -7,13 +7,14 @@
 #include <vector>
 
 struct ZipEntry {
-    std::string name; // the bytes stored as the name, never cleaned up or re-encoded
-    std::string data;
+    std::string name{}; // the bytes stored as the name, never cleaned up or re-encoded
+    std::string data{};
     bool deflate = true;
     // Host system of "version made by" (0 MS-DOS, 3 Unix) and the external attributes as
     // stored: DOS attribute bits, with a Unix mode in the upper half for Unix.
     unsigned madeBy = 0;
     std::uint32_t externalAttributes = 0;
+    unsigned flags = 0; // general purpose bits as stored, e.g. 1 << 11 for a UTF-8 name
 };
 
 // Every entry gets this DOS date and time and no extended timestamp: 2021-03-04 05:06:08,
@@ -25,6 +26,10 @@ void WriteZip(const std::filesystem::path& host, const std::vector<ZipEntry>& en
 
 // Flips a byte in the middle of the entry's stored data, so its CRC no longer matches.
 void CorruptEntryData(const std::filesystem::path& host, const std::string& entryName);
+
+// Makes the central directory claim 1000 more uncompressed bytes than the entry holds. Only
+// entries with a data descriptor (bit 3) escape the check against their local header.
+void OverstateEntrySize(const std::filesystem::path& host, const std::string& entryName);
 
 struct StoredZipEntry {
     std::string name; // raw bytes

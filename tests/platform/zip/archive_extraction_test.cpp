@@ -48,7 +48,9 @@ protected:
 
 TEST_F(ArchiveExtraction, WritesStoredAndDeflatedEntriesCreatingMissingFolders) {
     const std::string big = Noise(300 * 1024); // more than one block
-    ASSERT_TRUE(Open({{"stored.bin", big, false}, {"deflated.bin", big, true}, {"empty", ""}}));
+    ASSERT_TRUE(Open({{.name = "stored.bin", .data = big, .deflate = false},
+                      {.name = "deflated.bin", .data = big},
+                      {.name = "empty"}}));
     const struct {
         int index;
         std::wstring target;
@@ -66,16 +68,21 @@ TEST_F(ArchiveExtraction, WritesStoredAndDeflatedEntriesCreatingMissingFolders) 
     }
 }
 
-TEST_F(ArchiveExtraction, ReplacesAnExistingFileWhole) {
+TEST_F(ArchiveExtraction, ReplacesAnExistingFileWholeWhateverTheLetterCase) {
     device.WriteFile(L"\\Windows\\hh_a.png", std::string(5000, 'o'));
-    Open({{"hh_a.png", "new"}});
+    Open({{"hh_a.png", "new"}, {"second", "2"}});
     EXPECT_EQ(ExtractArchiveItem(m_handle, 0, L"\\WINDOWS\\HH_A.PNG"), ARCHIVE_OK);
     EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_a.png"), "new");
-    EXPECT_EQ(FolderListing(device.Host(L"\\Windows")), std::vector<std::string>{"hh_a.png"});
+    // A file the same reader made earlier is found in another spelling as well.
+    EXPECT_EQ(ExtractArchiveItem(m_handle, 0, L"\\Windows\\Fresh.png"), ARCHIVE_OK);
+    EXPECT_EQ(ExtractArchiveItem(m_handle, 1, L"\\windows\\FRESH.PNG"), ARCHIVE_OK);
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\Fresh.png"), "2");
+    EXPECT_EQ(FolderListing(device.Host(L"\\Windows")),
+              (std::vector<std::string>{"Fresh.png", "hh_a.png"}));
 }
 
 TEST_F(ArchiveExtraction, AFolderEntryCreatesTheTargetAsAFolder) {
-    Open({{"Skin/", "", false}, {"dos", "", false, 0, FILE_ATTRIBUTE_DIRECTORY}});
+    Open({{.name = "Skin/"}, {.name = "dos", .externalAttributes = FILE_ATTRIBUTE_DIRECTORY}});
     EXPECT_EQ(ExtractArchiveItem(m_handle, 0, L"\\Themes\\Skin"), ARCHIVE_OK);
     EXPECT_EQ(ExtractArchiveItem(m_handle, 1, L"\\Themes\\Dos\\"), ARCHIVE_OK);
     EXPECT_EQ(ExtractArchiveItem(m_handle, 0, L"\\Themes\\Skin"), ARCHIVE_OK);
@@ -85,27 +92,30 @@ TEST_F(ArchiveExtraction, AFolderEntryCreatesTheTargetAsAFolder) {
 
 TEST_F(ArchiveExtraction, DamagedEntriesFailAndLeaveTheTargetAsItWas) {
     const std::string content = Noise(100 * 1024);
-    WriteZip(device.Host(L"\\theme.zip"), {{"stored.png", content, false},
-                                           {"deflated.png", content, true},
-                                           {"locked.png", content, false, 0, 0x01}});
+    WriteZip(device.Host(L"\\theme.zip"),
+             {{.name = "stored.png", .data = content, .deflate = false},
+              {.name = "deflated.png", .data = content},
+              {.name = "encrypted.png", .data = content, .flags = 1}, // never decrypted
+              {.name = "sound.png", .data = content, .deflate = false}});
     CorruptEntryData(device.Host(L"\\theme.zip"), "stored.png");
     CorruptEntryData(device.Host(L"\\theme.zip"), "deflated.png");
     m_handle = OpenArchiveForReading(L"\\theme.zip");
     ASSERT_TRUE(m_handle);
-    for (int index : {0, 1}) {
+    for (int index : {0, 1, 2}) {
         device.WriteFile(L"\\Windows\\hh_a.png", "old");
         EXPECT_NE(ExtractArchiveItem(m_handle, index, L"\\Windows\\hh_a.png"), ARCHIVE_OK);
-        EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_a.png"), "old");
+        EXPECT_TRUE(device.ReadFile(L"\\Windows\\hh_a.png") == "old");
         EXPECT_EQ(FolderListing(device.Host(L"\\Windows")), std::vector<std::string>{"hh_a.png"});
     }
     // A read-only target is refused even though the entry itself is sound.
     device.SetReadOnly(L"\\Windows\\hh_a.png", true);
-    EXPECT_NE(ExtractArchiveItem(m_handle, 2, L"\\Windows\\hh_a.png"), ARCHIVE_OK);
+    EXPECT_NE(ExtractArchiveItem(m_handle, 3, L"\\Windows\\hh_a.png"), ARCHIVE_OK);
     EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_a.png"), "old");
 }
 
 TEST_F(ArchiveExtraction, StoredAttributesAndTimeReachTheFile) {
-    Open({{"locked.png", "x", true, 0, FILE_ATTRIBUTE_READONLY}, {"plain.png", "y"}});
+    Open({{.name = "locked.png", .data = "x", .externalAttributes = FILE_ATTRIBUTE_READONLY},
+          {.name = "plain.png", .data = "y"}});
     ASSERT_EQ(ExtractArchiveItem(m_handle, 0, L"\\locked.png"), ARCHIVE_OK);
     ASSERT_EQ(ExtractArchiveItem(m_handle, 1, L"\\plain.png"), ARCHIVE_OK);
     EXPECT_EQ(GetFileAttributes(L"\\locked.png"), FILE_ATTRIBUTE_READONLY);

@@ -50,6 +50,7 @@ TEST_F(ArchiveReading, NamesComeBackWithoutDrivesLeadingSeparatorsAndParentSteps
     const struct {
         std::string stored;
         std::wstring returned;
+        unsigned flags = 0;
     } cases[] = {
         {"/Windows/hh_clock.png", L"Windows/hh_clock.png"},
         {"a/../b/c.png", L"b/c.png"},
@@ -57,13 +58,14 @@ TEST_F(ArchiveReading, NamesComeBackWithoutDrivesLeadingSeparatorsAndParentSteps
         {"../hh_a.png", L"../hh_a.png"},
         {"C:/../../x", L"x"},
         {"//\\x\\..\\y/..\\z", L"z"},
-        {"\xC3\xA4/hh_b.png", L"\u00E4/hh_b.png"}, // UTF-8 without the flag
-        {"\x8E\x94.png", L"\u00C4\u00F6.png"},     // not UTF-8: code page 437
+        {"\xC3\xA4/hh_b.png", L"\u00E4/hh_b.png"},      // UTF-8 without the flag
+        {"\x8E\x94.png", L"\u00C4\u00F6.png"},          // not UTF-8: code page 437
+        {"\x8E\x94.png", L"\uFFFD\uFFFD.png", 1 << 11}, // said to be UTF-8, but broken
         {std::string(300, 'n'), std::wstring(259, L'n')},
     };
     std::vector<ZipEntry> entries;
     for (const auto& c : cases)
-        entries.push_back({c.stored, "data"});
+        entries.push_back({.name = c.stored, .data = "data", .flags = c.flags});
     Open(entries);
     ASSERT_TRUE(m_handle);
     for (int i = 0; i < int(std::size(cases)); ++i)
@@ -128,7 +130,10 @@ TEST_F(ArchiveReading, AttributesComeBackAsTheirSystemStoresThem) {
     };
     std::vector<ZipEntry> entries;
     for (const auto& c : cases)
-        entries.push_back({c.name, "", false, c.madeBy, c.external});
+        entries.push_back({.name = c.name,
+                           .deflate = false,
+                           .madeBy = c.madeBy,
+                           .externalAttributes = c.external});
     Open(entries);
     for (int i = 0; i < int(std::size(cases)); ++i)
         EXPECT_EQ(ItemAt(i).attributes, cases[i].attributes) << cases[i].name;

@@ -2,6 +2,7 @@
 #include "platform/text.h"
 #include "platform/zip/archive_kit.h"
 #include "tests/support/temp_device.h"
+#include "tests/support/zip_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,20 @@ TEST_F(ArchiveTools, KitExtractsWhatTheZipCommandMakes) {
 TEST_F(ArchiveTools, KitExtractsAnEntryStreamedFromStandardInput) {
     ASSERT_EQ(Shell(In(Src()) + "cat noise.bin hh_text.txt | zip -q ../a.zip -"), 0);
     ExpectKitExtractsAll(L"\\a.zip", {{"-", files["noise.bin"] + files["hh_text.txt"]}});
+}
+
+TEST_F(ArchiveTools, AnEntryShorterThanItsRecordedSizeFailsAndLeavesTheTarget) {
+    for (const char* level : {"-0", "-6"}) {
+        SCOPED_TRACE(level);
+        fs::remove(device.root() / "a.zip");
+        ASSERT_EQ(Shell(In(Src()) + "zip -q -fd " + level + " ../a.zip noise.bin"), 0);
+        OverstateEntrySize(device.root() / "a.zip", "noise.bin");
+        device.WriteFile(L"\\Out\\noise.bin", "old");
+        ArchiveHandle reader = OpenArchiveForReading(L"\\a.zip");
+        EXPECT_NE(ExtractArchiveItem(reader, 0, L"\\Out\\noise.bin"), ARCHIVE_OK);
+        CloseArchiveReader(reader);
+        EXPECT_EQ(device.ReadFile(L"\\Out\\noise.bin"), "old");
+    }
 }
 
 TEST_F(ArchiveTools, UnzipTestsAndExtractsWhatTheKitMakes) {

@@ -250,6 +250,10 @@ bool LoadGame(CKStallDoc& doc, std::span<const std::uint8_t> bytes, std::wstring
     return true;
 }
 
+bool NeedsSaveName(const std::wstring& path) {
+    return path.empty() || path == L"Kerbstall";
+}
+
 std::optional<std::vector<std::uint8_t>> ReadGameFile(const std::wstring& path) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(ce::OpenFile(path, "rb"),
                                                                std::fclose);

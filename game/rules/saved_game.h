@@ -44,6 +44,9 @@ std::vector<std::uint8_t> StoreGame(CKStallDoc& doc, const std::wstring& log);
 // is cleared first); it must not become the document's file then, so false is returned.
 bool LoadGame(CKStallDoc& doc, std::span<const std::uint8_t> bytes, std::wstring& log);
 
+// Save asks for a file name while the game has none: a new game's path is "Kerbstall".
+bool NeedsSaveName(const std::wstring& path);
+
 // The whole file, or nothing when it cannot be opened or read.
 std::optional<std::vector<std::uint8_t>> ReadGameFile(const std::wstring& path);
 // Creates or truncates the file; false when it cannot be written.

@@ -225,3 +225,12 @@ TEST(SavedGame, FilesOnTheDevice) {
     device.SetReadOnly(L"\\My Documents\\day5.ksg", true);
     EXPECT_FALSE(WriteGameFile(L"\\My Documents\\day5.ksg", bytes));
 }
+
+TEST(SavedGame, SaveAsksForANameUntilTheGameHasAFile) {
+    const std::pair<std::wstring, bool> cases[] = {{L"", true},
+                                                   {L"Kerbstall", true},
+                                                   {L"kerbstall", false},
+                                                   {L"\\My Documents\\Kerbstall.ksg", false}};
+    for (const auto& [path, asks] : cases)
+        EXPECT_EQ(NeedsSaveName(path), asks) << path;
+}

@@ -35,6 +35,7 @@ TEST(Trading, BuyOffersWhatCashAndRoomAllow) {
         {20 * 50, 50, 95, L"", 5},
         {1000, 50, 100, L"You have no more room!", 0},
         {0, 50, 100, L"You can not afford this drug", 0},
+        {1000, 0, 0, L"You can not afford this drug", 0}, // off the market: no division
     };
     for (const auto& c : cases) {
         Game game;
@@ -175,6 +176,7 @@ TEST(Trading, DragBuysTheMostOrSellsAllWithoutAsking) {
     game.doc.m_nCoatUsed = 0;
     game.doc.m_anPrice[kCocaine] = 801;
     BuyMaxByDrag(game.doc, kCocaine); // too dear: the same
+    BuyMaxByDrag(game.doc, kAcid);    // off the market
     EXPECT_EQ(game.doc.m_nCash, 800);
     EXPECT_TRUE(game.host.messages.empty());
 

@@ -1,0 +1,43 @@
+// The hooks the package installer calls when the customizer is installed or removed.
+#include "engine/apply_theme.h"
+#include "engine/engine_files.h"
+#include "engine/settings_edit.h"
+#include "engine/today_items.h"
+#include "platform/ceinstall/setup_module_interface.h"
+#include "platform/ui.h"
+#include "setup/delete_folder_tree.h"
+
+#define SETUP_EXPORT extern "C" __attribute__((visibility("default")))
+
+SETUP_EXPORT int Install_Init(InstallWindow, int, int, const wchar_t*) {
+    return codeINSTALL_INIT_CONTINUE;
+}
+
+SETUP_EXPORT int Install_Exit(InstallWindow, const wchar_t*, InstallCount, InstallCount,
+                              InstallCount, InstallCount, InstallCount) {
+    return codeINSTALL_EXIT_DONE;
+}
+
+SETUP_EXPORT int Uninstall_Init(InstallWindow parent, const wchar_t* installDirectory) {
+    int answer = ce::MessageBox(static_cast<wxWindow*>(parent),
+                                "Would you like to keep your V2DC themes and settings?",
+                                "Uninstall V2DC", ce::MB_YESNOCANCEL | ce::MB_ICONQUESTION);
+    if (answer == ce::IDCANCEL)
+        return codeUNINSTALL_INIT_CANCEL;
+    if (answer == ce::IDNO) {
+        // This library carries no progress layout, and the program file running it is the
+        // installer, so the install folder must be named before any engine call.
+        SetShowProgressDialog(0);
+        SetInstallDirectory(installDirectory);
+        // The settings backup goes in last, so the live settings end as that backup.
+        RestoreTheme();
+        RestoreSettings();
+        DeleteFolderTree(installDirectory);
+    }
+    return codeUNINSTALL_INIT_CONTINUE;
+}
+
+SETUP_EXPORT int Uninstall_Exit(InstallWindow) {
+    RefreshTodayOnExit();
+    return codeUNINSTALL_EXIT_DONE;
+}

@@ -37,6 +37,18 @@ fs::file_status StatusOf(const fs::path& host) {
     return fs::status(host, ignored);
 }
 
+bool IsLink(const fs::path& host) {
+    std::error_code ignored;
+    return fs::is_symlink(fs::symlink_status(host, ignored));
+}
+
+DWORD AttributesWithLinkOf(const fs::path& host) {
+    DWORD attributes = AttributesOf(StatusOf(host));
+    if (attributes != INVALID_FILE_ATTRIBUTES && IsLink(host))
+        attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    return attributes;
+}
+
 // "*" and "?" ignoring case. As on the device, a final ".*" also matches a name without an
 // extension, so "*.*" lists every entry.
 bool MatchesWildcard(const wchar_t* pattern, const wchar_t* name) {
@@ -123,7 +135,7 @@ std::vector<FoundFile> FindFiles(const std::wstring& pattern) {
             continue;
         const fs::file_status status = StatusOf(it->path());
         std::uint64_t size = fs::is_regular_file(status) ? it->file_size(error) : 0;
-        found.push_back({std::move(name), AttributesOf(status), size});
+        found.push_back({std::move(name), AttributesWithLinkOf(it->path()), size});
     }
     std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) {
         const std::wstring foldedA = FoldCase(a.name), foldedB = FoldCase(b.name);
@@ -159,6 +171,8 @@ bool DeleteFile(const std::wstring& path) {
     auto host = HostPathOf(path);
     if (!host)
         return false;
+    if (IsLink(*host))
+        return ::unlink(host->c_str()) == 0;
     const fs::file_status status = StatusOf(*host);
     if (!fs::exists(status) || fs::is_directory(status) || IsReadOnly(status))
         return false;
@@ -167,7 +181,7 @@ bool DeleteFile(const std::wstring& path) {
 
 DWORD GetFileAttributes(const std::wstring& path) {
     auto host = HostPathOf(path);
-    return host ? AttributesOf(StatusOf(*host)) : INVALID_FILE_ATTRIBUTES;
+    return host ? AttributesWithLinkOf(*host) : INVALID_FILE_ATTRIBUTES;
 }
 
 bool SetFileAttributes(const std::wstring& path, DWORD attributes) {

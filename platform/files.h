@@ -16,6 +16,8 @@ constexpr DWORD FILE_ATTRIBUTE_SYSTEM = 0x04;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x20;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+// A symbolic link: reported beside the attributes of what it points to.
+constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 
 struct FoundFile {
@@ -36,7 +38,7 @@ std::vector<FoundFile> FindFiles(const std::wstring& pattern);
 bool CopyFile(const std::wstring& from, const std::wstring& to, bool failIfExists);
 // Puts a file in place of the target at once, replacing it; fails onto a read-only target.
 bool MoveFile(const std::wstring& from, const std::wstring& to);
-// Fails on a read-only file and on a folder.
+// Fails on a read-only file and on a folder; a symbolic link is removed itself.
 bool DeleteFile(const std::wstring& path);
 // INVALID_FILE_ATTRIBUTES for a missing path; FILE_ATTRIBUTE_NORMAL for a plain writable file.
 DWORD GetFileAttributes(const std::wstring& path);

@@ -9,6 +9,7 @@ namespace ce {
 constexpr long MB_OK = 0x0;
 constexpr long MB_YESNOCANCEL = 0x3;
 constexpr long MB_YESNO = 0x4;
+constexpr long MB_ICONQUESTION = 0x20;
 constexpr long MB_ICONEXCLAMATION = 0x30;
 
 constexpr int IDOK = 1;

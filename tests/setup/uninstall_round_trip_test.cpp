@@ -1,0 +1,187 @@
+// Installs the customizer's package with its real setup module, works on the device as the
+// customizer would, and removes it again with each answer to the removal question.
+#include "engine/apply_theme.h"
+#include "engine/engine_files.h"
+#include "engine/settings_edit.h"
+#include "engine/theme_files.h"
+#include "engine/today_items.h"
+#include "platform/ceinstall/installer.h"
+#include "platform/ceinstall/setup_module.h"
+#include "platform/registry.h"
+#include "platform/zip/archive_kit.h"
+#include "tests/support/scripted_message_boxes.h"
+#include "tests/support/temp_device.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::wstring kInstallDir = L"\\Program Files\\Vorlin2DConfig";
+const std::wstring kLive = L"\\Windows\\HTCHomeSettings.xml";
+
+const char* kSettings = R"(<?xml version="1.0" ?>
+<HTCHome>
+    <WidgetProperty>
+        <HomeWidget>
+            <property name="IDHOMEWG_CLOCK_POS" value="10,20" />
+        </HomeWidget>
+    </WidgetProperty>
+</HTCHome>
+)";
+
+const char* kThemeSettings = R"(<?xml version="1.0" ?>
+<HTCHome>
+    <WidgetProperty>
+        <HomeWidget>
+            <property name="IDHOMEWG_CLOCK_POS" value="99,98" />
+        </HomeWidget>
+    </WidgetProperty>
+</HTCHome>
+)";
+
+const char* kRegistry = "REGEDIT4\n\n"
+                        "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today]\n"
+                        "\"Date\"=dword:00000001\n\n"
+                        "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today\\Items\\\"Calendar\"]\n"
+                        "\"Enabled\"=dword:00000001\n\n"
+                        "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today\\Items\\\"Tasks\"]\n"
+                        "\"Enabled\"=dword:00000000\n";
+
+// Date, then each item's Enabled, as the registry holds them now.
+std::vector<ce::DWORD> TodayValues() {
+    std::vector<ce::DWORD> values;
+    auto today = ce::RegKey::Open(ce::Hive::LocalMachine, L"Software\\Microsoft\\Today");
+    values.push_back(today ? today->QueryDword(L"Date").value_or(77) : 77);
+    for (const wchar_t* item : {L"\"Calendar\"", L"\"Tasks\""}) {
+        auto key = ce::RegKey::Open(ce::Hive::LocalMachine,
+                                    std::wstring(L"Software\\Microsoft\\Today\\Items\\") + item);
+        values.push_back(key ? key->QueryDword(L"Enabled").value_or(77) : 77);
+    }
+    return values;
+}
+
+const std::vector<ce::DWORD> kOriginalToday = {1, 1, 0};
+
+class UninstallRoundTrip : public testing::Test {
+protected:
+    void SetUp() override {
+        device.WriteFile(kLive, kSettings);
+        device.WriteFile(L"\\Windows\\hh_clock.png", "installed clock");
+        device.WriteFile(L"\\Windows\\hh_bg.png", "installed background");
+        device.WriteRegistry(kRegistry);
+
+        package = device.root().parent_path() / (device.root().filename().string() + "-package");
+        fs::create_directories(package / "Themes");
+        fs::copy_file(PACKAGE_MANIFEST_FILE, package / "package.manifest");
+        fs::copy_file(SETUP_MODULE_FILE, package / "Vorlin2DConfigSetup.so");
+        std::ofstream(package / "Vorlin2DConfig") << "program";
+        std::ofstream(package / "readme.txt") << "read me";
+        fs::permissions(package / "readme.txt", fs::perms::owner_write, fs::perm_options::remove);
+
+        ASSERT_EQ(InstallPackage(package).outcome, InstallOutcome::Done);
+    }
+
+    void TearDown() override { fs::remove_all(package); }
+
+    // What a customizer run leaves: the settings backup, the theme backup, an applied theme,
+    // and the Today items set back as the program ends.
+    void UseTheCustomizer() {
+        SetInstallDirectory(kInstallDir);
+        SetShowProgressDialog(false);
+        BackupSettings(false);
+        BackupTheme(true);
+        device.WriteFile(kInstallDir + L"\\staging\\hh_clock.png", "theme clock");
+        device.WriteFile(kInstallDir + L"\\staging\\hh_bg.png", "theme background");
+        device.WriteFile(kInstallDir + L"\\staging\\HTCHomeSettings.xml", kThemeSettings);
+        ce::ArchiveHandle theme = ce::CreateArchive(kInstallDir + L"\\Themes\\Sea.v2dct");
+        for (const wchar_t* name : {L"hh_clock.png", L"hh_bg.png", L"HTCHomeSettings.xml"})
+            ce::AddFileToArchive(theme, name, kInstallDir + L"\\staging\\" + name);
+        ce::CloseArchiveWriter(theme);
+        ApplyTheme(kInstallDir + L"\\Themes\\Sea.v2dct", L"Sea");
+        RefreshTodayOnExit();
+        ASSERT_EQ(TodayValues(), kOriginalToday);
+        ASSERT_EQ(device.ReadFile(L"\\Windows\\hh_clock.png"), "theme clock");
+        ASSERT_NE(device.ReadFile(kLive), kSettings);
+    }
+
+    TempDevice device;
+    fs::path package;
+};
+
+} // namespace
+
+TEST_F(UninstallRoundTrip, NoPutsTheBackupsBackAndRemovesTheInstallFolder) {
+    UseTheCustomizer();
+    std::string settingsBackup = device.ReadFile(kInstallDir + L"\\HTCHomeSettings-BACKUP.xml");
+    ScriptedMessageBoxes boxes{wxID_NO};
+
+    EXPECT_EQ(UninstallPackage(L"Vorlin2DConfig").outcome, InstallOutcome::Done);
+
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Would you like to keep your V2DC themes and settings?");
+    EXPECT_EQ(boxes.shown()[0].caption, "Uninstall V2DC");
+    EXPECT_TRUE(boxes.shown()[0].style & wxCANCEL);
+    EXPECT_EQ(device.ReadFile(kLive), settingsBackup);
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_clock.png"), "installed clock");
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_bg.png"), "installed background");
+    EXPECT_FALSE(device.Exists(kInstallDir));
+    EXPECT_FALSE(device.Exists(L"\\Windows\\AppMgr\\Vorlin2DConfig"));
+    EXPECT_EQ(TodayValues(), kOriginalToday);
+}
+
+TEST_F(UninstallRoundTrip, YesKeepsTheThemesAndBackupsButRemovesWhatWasInstalled) {
+    UseTheCustomizer();
+    ScriptedMessageBoxes boxes{wxID_YES};
+
+    EXPECT_EQ(UninstallPackage(L"Vorlin2DConfig").outcome, InstallOutcome::Done);
+
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_clock.png"), "theme clock");
+    EXPECT_TRUE(device.Exists(kInstallDir + L"\\Themes\\Sea.v2dct"));
+    EXPECT_TRUE(device.Exists(kInstallDir + L"\\Themes\\DefaultThemeBACKUP.v2dct"));
+    EXPECT_TRUE(device.Exists(kInstallDir + L"\\HTCHomeSettings-BACKUP.xml"));
+    EXPECT_FALSE(device.Exists(kInstallDir + L"\\Vorlin2DConfig"));
+    EXPECT_FALSE(device.Exists(kInstallDir + L"\\readme.txt"));
+}
+
+TEST_F(UninstallRoundTrip, CancelStopsTheRemovalAndChangesNothing) {
+    UseTheCustomizer();
+    std::string live = device.ReadFile(kLive);
+    ScriptedMessageBoxes boxes{wxID_CANCEL};
+
+    EXPECT_EQ(UninstallPackage(L"Vorlin2DConfig").outcome, InstallOutcome::Cancelled);
+
+    EXPECT_EQ(device.ReadFile(kLive), live);
+    EXPECT_EQ(TodayValues(), kOriginalToday);
+    EXPECT_TRUE(device.Exists(kInstallDir + L"\\Vorlin2DConfig"));
+    EXPECT_TRUE(device.Exists(L"\\Windows\\AppMgr\\Vorlin2DConfig\\package.manifest"));
+}
+
+TEST_F(UninstallRoundTrip, NoWithoutBackupsLeavesSettingsAndTodayItemsAlone) {
+    ScriptedMessageBoxes boxes{wxID_NO};
+
+    EXPECT_EQ(UninstallPackage(L"Vorlin2DConfig").outcome, InstallOutcome::Done);
+
+    EXPECT_EQ(device.ReadFile(kLive), kSettings);
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_clock.png"), "installed clock");
+    EXPECT_EQ(TodayValues(), kOriginalToday);
+    EXPECT_FALSE(device.Exists(kInstallDir));
+}
+
+TEST_F(UninstallRoundTrip, TodayItemsStayOffFromTheRestoresUntilUninstallExit) {
+    UseTheCustomizer();
+    ScriptedMessageBoxes boxes{wxID_NO};
+    SetupModule module(device.Host(L"\\Windows\\AppMgr\\Vorlin2DConfig\\Vorlin2DConfigSetup.so"));
+    ASSERT_TRUE(module.loaded()) << module.error();
+
+    EXPECT_EQ(module.UninstallInit(kInstallDir + L"\\"), codeUNINSTALL_INIT_CONTINUE);
+    EXPECT_EQ(TodayValues(), (std::vector<ce::DWORD>{0, 0, 0}));
+    EXPECT_FALSE(device.Exists(kInstallDir));
+
+    EXPECT_EQ(module.UninstallExit(), codeUNINSTALL_EXIT_DONE);
+    EXPECT_EQ(TodayValues(), kOriginalToday);
+}

@@ -40,8 +40,7 @@ void DeleteFolderTree(std::wstring folder) {
             continue;
         }
         ce::DWORD attributes = ce::GetFileAttributes(full);
-        if (attributes != ce::INVALID_FILE_ATTRIBUTES &&
-            (attributes & ce::FILE_ATTRIBUTE_READONLY))
+        if (attributes != ce::INVALID_FILE_ATTRIBUTES && (attributes & ce::FILE_ATTRIBUTE_READONLY))
             ce::SetFileAttributes(full, attributes & ~ce::FILE_ATTRIBUTE_READONLY);
         if (entry.attributes & ce::FILE_ATTRIBUTE_DIRECTORY)
             DeleteFolderTree(full + L"\\");

@@ -29,8 +29,7 @@ std::wstring DevicePathBelow(const std::wstring& folder, const fs::path& relativ
 
 bool IsFolder(const std::wstring& devicePath) {
     ce::DWORD attributes = ce::GetFileAttributes(devicePath);
-    return attributes != ce::INVALID_FILE_ATTRIBUTES &&
-           (attributes & ce::FILE_ATTRIBUTE_DIRECTORY);
+    return attributes != ce::INVALID_FILE_ATTRIBUTES && (attributes & ce::FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // Creates every missing folder of a device path, one level at a time; returns those created.
@@ -62,7 +61,8 @@ bool CopyHostFileToDevice(const fs::path& source, const std::wstring& target) {
 }
 
 bool WriteInstalledList(const std::wstring& recordFolder, const std::vector<std::wstring>& paths) {
-    std::FILE* file = ce::OpenFile(recordFolder + L"\\" + ce::FromUtf8Text(kInstalledListName), "wb");
+    std::FILE* file =
+        ce::OpenFile(recordFolder + L"\\" + ce::FromUtf8Text(kInstalledListName), "wb");
     if (!file)
         return false;
     for (const auto& path : paths) {
@@ -95,8 +95,8 @@ void RemoveFile(const std::wstring& path) {
 InstallReport InstallPackage(const fs::path& packageFolder) {
     auto manifest = ReadManifest(packageFolder / kManifestFileName);
     if (!manifest)
-        return {InstallOutcome::Failed, "no valid " + std::string(kManifestFileName) + " in " +
-                                            packageFolder.string()};
+        return {InstallOutcome::Failed,
+                "no valid " + std::string(kManifestFileName) + " in " + packageFolder.string()};
     fs::path moduleFile =
         manifest->setupModule.empty() ? fs::path() : packageFolder / manifest->setupModule;
     SetupModule module(moduleFile);
@@ -135,12 +135,12 @@ InstallReport InstallPackage(const fs::path& packageFolder) {
     // Folders first, each after its parent, then the files: removal walks the list backwards.
     std::vector<std::wstring> installed = folders;
     installed.insert(installed.end(), files.begin(), files.end());
-    bool recorded = WriteInstalledList(record, installed) &&
-                    CopyHostFileToDevice(packageFolder / kManifestFileName,
-                                         record + L"\\" + ce::FromUtf8Text(kManifestFileName)) &&
-                    (moduleFile.empty() ||
-                     CopyHostFileToDevice(moduleFile,
-                                          record + L"\\" + moduleFile.filename().wstring()));
+    bool recorded =
+        WriteInstalledList(record, installed) &&
+        CopyHostFileToDevice(packageFolder / kManifestFileName,
+                             record + L"\\" + ce::FromUtf8Text(kManifestFileName)) &&
+        (moduleFile.empty() ||
+         CopyHostFileToDevice(moduleFile, record + L"\\" + moduleFile.filename().wstring()));
     module.InstallExit(manifest->installDir, failedFolders, failedFiles);
     if (!recorded)
         return {InstallOutcome::Failed, "cannot keep the removal record in the device"};

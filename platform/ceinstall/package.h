@@ -10,7 +10,7 @@
 
 struct PackageManifest {
     std::wstring name;
-    std::wstring installDir;        // device path
+    std::wstring installDir;           // device path
     std::filesystem::path setupModule; // file name inside the package; empty for none
 };
 

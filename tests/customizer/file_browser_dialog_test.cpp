@@ -73,7 +73,9 @@ TEST_F(FileBrowser, AFolderWithNothingToShowLosesItsExpandButton) {
     CFileBrowserDlg dialog(nullptr, "\\", "v2dct|zip");
     wxTreeCtrl* tree = Tree(dialog);
     wxTreeItemId windows = Child(tree, tree->GetRootItem(), "Windows");
-    wxTreeItemId empty = Child(tree, Child(tree, tree->GetRootItem(), "My Documents"), "Empty");
+    wxTreeItemId docs = Child(tree, tree->GetRootItem(), "My Documents");
+    tree->Expand(docs);
+    wxTreeItemId empty = Child(tree, docs, "Empty");
     for (const wxTreeItemId& folder : {windows, empty}) {
         tree->Expand(folder);
         EXPECT_FALSE(tree->ItemHasChildren(folder));

@@ -3,12 +3,20 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+// A failed wxWidgets check fails the test instead of opening a box that nobody answers.
+static void FailTestOnAssert(const wxString& file, int line, const wxString& function,
+                             const wxString& condition, const wxString& message) {
+    ADD_FAILURE_AT(file.utf8_str().data(), line)
+        << "wxWidgets check failed in " << function << ": " << condition << " " << message;
+}
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     wxApp::SetInstance(new wxApp());
     wxInitializer initializer(argc, argv);
     if (!initializer.IsOk())
         return 1;
+    wxSetAssertHandler(FailTestOnAssert);
     wxTheApp->CallOnInit();
     return RUN_ALL_TESTS();
 }

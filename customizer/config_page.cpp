@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kScrollBarId = 64000;
 constexpr int kScrollBarWidth = 10;
 
 ScrollRequest RequestOf(const wxScrollEvent& event) {
@@ -74,7 +73,8 @@ wxRect CConfigPage::GetChildrenExtent() const {
 
 void CConfigPage::SetUpScrollBar() {
     m_contentExtent = GetChildrenExtent();
-    m_scrollBar = new wxScrollBar(this, kScrollBarId, wxPoint(GetSize().x - kScrollBarWidth, 0),
+    // wxWidgets takes no window id above 32767, so the bar goes without one.
+    m_scrollBar = new wxScrollBar(this, wxID_ANY, wxPoint(GetSize().x - kScrollBarWidth, 0),
                                   wxSize(kScrollBarWidth, m_contentExtent.height), wxSB_VERTICAL);
     m_nScrollOffset = 0;
     m_scrollBar->SetScrollbar(0, 0, m_contentExtent.height, 0);
@@ -128,5 +128,6 @@ void CConfigPage::OnVScroll(wxScrollEvent& event) {
 
 void CConfigPage::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
+    dc.SetFont(GetFont());
     DrawPageHeader(dc, m_strTitle, m_nScrollOffset);
 }

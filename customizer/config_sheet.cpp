@@ -15,12 +15,19 @@ constexpr int kCommandApply = 1;
 
 // The phone's screen, which the sheet fills.
 const wxSize kPhoneClientSize(240, 320);
+// Dialog units follow the top-level window's font. This one gives the phone's 1.5 pixels per
+// unit across, so the 156-unit pages fit its width.
+constexpr int kPhoneFontPoints = 7;
 
 } // namespace
 
 CConfigSheet::CConfigSheet(const wxString& caption, wxWindow* parent, size_t firstPage)
     : m_nFirstPage(firstPage) {
+    // The pages need the screen's whole width.
+    SetSheetInnerBorder(0);
+    SetSheetOuterBorder(0);
     Create(parent, wxID_ANY, caption);
+    SetFont(wxFont(kPhoneFontPoints, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
     CreateButtons(wxOK | wxCANCEL);
     Bind(wxEVT_INIT_DIALOG, &CConfigSheet::OnInitDialog, this);
     Bind(wxEVT_BUTTON, &CConfigSheet::OnOK, this, wxID_OK);
@@ -34,6 +41,7 @@ void CConfigSheet::AddPages() {
     AddPage(new CLauncherPage(this));
     LayoutDialog();
     SetClientSize(kPhoneClientSize);
+    Centre();
     GetBookCtrl()->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, &CConfigSheet::OnPageChanged, this);
 }
 

@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 namespace ce {
@@ -49,6 +50,11 @@ bool RaiseShownWindow() {
     return true;
 }
 
+void RemoveSocketFile(const wxString& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path.ToStdString(), ignored);
+}
+
 } // namespace
 
 SingleInstance::SingleInstance()
@@ -59,7 +65,7 @@ SingleInstance::SingleInstance()
 SingleInstance::~SingleInstance() {
     if (m_server) {
         m_server->Destroy();
-        wxRemoveFile(m_socketPath);
+        RemoveSocketFile(m_socketPath);
     }
 }
 
@@ -91,7 +97,7 @@ bool SingleInstance::AskRunningCopy() {
 
 void SingleInstance::Serve() {
     // This copy holds the lock, so a socket left there belongs to a copy that has ended.
-    wxRemoveFile(m_socketPath);
+    RemoveSocketFile(m_socketPath);
     wxUNIXaddress address;
     address.Filename(m_socketPath);
     m_server = new wxSocketServer(address, wxSOCKET_NOWAIT);

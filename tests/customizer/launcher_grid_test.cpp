@@ -33,15 +33,16 @@ protected:
 };
 
 TEST_F(LauncherFile, ReadsTheLastRowAndColumnValues) {
-    device.WriteFile(kFile,
-                     "<HTCHome><WidgetProperty><LauncherWidget>" +
-                         Property("IDLAUNCHERWG_ROW", "3") + Property("IDLAUNCHERWG_COLUMN", "4") +
-                         "<Property value=\"9\"/></LauncherWidget><LauncherWidgetX>" +
-                         Property("IDLAUNCHERWG_ROW", "9") + "</LauncherWidgetX></WidgetProperty>"
-                         "<WidgetProperty><LauncherWidget>" + Property("IDLAUNCHERWG_ROW", "6") +
-                         Property("IDLAUNCHERWG_COLUMN", "many") +
-                         "<Property name=\"IDLAUNCHERWG_COLUMN\"/></LauncherWidget>"
-                         "</WidgetProperty></HTCHome>");
+    device.WriteFile(
+        kFile, "<HTCHome><WidgetProperty><LauncherWidget>" + Property("IDLAUNCHERWG_ROW", "3") +
+                   Property("IDLAUNCHERWG_COLUMN", "4") +
+                   "<Property value=\"9\"/></LauncherWidget><LauncherWidgetX>" +
+                   Property("IDLAUNCHERWG_ROW", "9") +
+                   "</LauncherWidgetX></WidgetProperty>"
+                   "<WidgetProperty><LauncherWidget>" +
+                   Property("IDLAUNCHERWG_ROW", "6") + Property("IDLAUNCHERWG_COLUMN", "many") +
+                   "<Property name=\"IDLAUNCHERWG_COLUMN\"/></LauncherWidget>"
+                   "</WidgetProperty></HTCHome>");
     EXPECT_EQ(ReadLauncherGrid(kFile), (LauncherGrid{6, 4}));
 }
 
@@ -52,10 +53,9 @@ TEST_F(LauncherFile, ReadsNoneFromAFileWithoutThemOrThatDoesNotLoad) {
 }
 
 TEST_F(LauncherFile, WritesTheFourPropertiesOfEachGrid) {
-    const std::string all = Property("IDLAUNCHERWG_ROW", "x") +
-                            Property("IDLAUNCHERWG_COLUMN", "x") +
-                            Property("IDLAUNCHERWG_START_POINT", "x") +
-                            Property("IDLAUNCHERWG_Y_INTERVAL", "x");
+    const std::string all =
+        Property("IDLAUNCHERWG_ROW", "x") + Property("IDLAUNCHERWG_COLUMN", "x") +
+        Property("IDLAUNCHERWG_START_POINT", "x") + Property("IDLAUNCHERWG_Y_INTERVAL", "x");
     const std::pair<LauncherGrid, std::string> cases[] = {
         {{9, 5}, "9|5|0, 0|0"},
         {{6, 4}, "6|4|5, 2|2"},
@@ -69,11 +69,12 @@ TEST_F(LauncherFile, WritesTheFourPropertiesOfEachGrid) {
 }
 
 TEST_F(LauncherFile, WritesEveryLauncherWidgetAndCreatesNoProperty) {
-    device.WriteFile(kFile,
-                     "<HTCHome><WidgetProperty><LauncherWidget>" +
-                         Property("IDLAUNCHERWG_ROW", "3") + "<Property value=\"3\"/>"
-                         "</LauncherWidget><LauncherWidget>" + Property("IDLAUNCHERWG_ROW", "3") +
-                         "</LauncherWidget></WidgetProperty></HTCHome>");
+    device.WriteFile(kFile, "<HTCHome><WidgetProperty><LauncherWidget>" +
+                                Property("IDLAUNCHERWG_ROW", "3") +
+                                "<Property value=\"3\"/>"
+                                "</LauncherWidget><LauncherWidget>" +
+                                Property("IDLAUNCHERWG_ROW", "3") +
+                                "</LauncherWidget></WidgetProperty></HTCHome>");
     WriteLauncherGrid(kFile, {9, 5});
     EXPECT_EQ(device.ReadFile(kFile),
               "<HTCHome>\n    <WidgetProperty>\n        <LauncherWidget>\n"

@@ -44,8 +44,8 @@ TEST_F(TabListFile, ReadsEveryTabOfEverySectionWithItsState) {
                               "<Music enable=\"7\"/><!-- note --><Photos/><Web enable=\"no\"/>"
                               "</Tabs></HTCHome><HTCHome><Tabs><Caf\xe9 enable=\"0\"/></Tabs>"
                               "</HTCHome>"));
-    TabList expected = {{L"Home", true},   {L"Mail", false},    {L"Music", true},
-                        {L"Photos", true}, {L"Web", true}, {L"Caf\u00e9", false}};
+    TabList expected = {{L"Home", true},   {L"Mail", false}, {L"Music", true},
+                        {L"Photos", true}, {L"Web", true},   {L"Caf\u00e9", false}};
     EXPECT_EQ(ReadTabList(kFile), expected);
 }
 

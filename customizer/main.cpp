@@ -1,0 +1,3 @@
+#include "customizer/config_app.h"
+
+wxIMPLEMENT_APP(CConfigApp);

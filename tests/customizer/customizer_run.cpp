@@ -1,0 +1,116 @@
+#include "tests/customizer/customizer_run.h"
+
+#include "customizer/config_app.h"
+#include "customizer/config_sheet.h"
+#include "engine/engine_files.h"
+#include "engine/engine_state.h"
+#include "platform/registry.h"
+#include "tests/customizer/gui_driver.h"
+
+#include <wx/app.h>
+#include <wx/bookctrl.h>
+
+const std::string kLiveSettings = R"(<?xml version="1.0" ?>
+<HTCHome>
+    <Tabs>
+        <Home enable="1" />
+        <Mail enable="0" />
+        <Music enable="7" />
+    </Tabs>
+    <WidgetProperty>
+        <HomeWidget>
+            <Property name="IDHOMEWG_ANALOGCLOCK_POS" value="10,10" />
+            <Property name="IDHOMEWG_CLOCKBTN_RECT" value="0,0,50,20" />
+            <Property name="IDHOMEWG_CALENDARBTN_RECT" value="0,30,50,50" />
+            <Property name="IDHOMEWG_MISSEDCALLBTN_RECT" value="0,60,50,80" />
+            <Property name="IDHOMEWG_ALARMSTATUS_POS" value="5,90" />
+            <Property name="IDHOMEWG_LINE1_POS" value="5,100" />
+            <Property name="IDHOMEWG_LINE2_POS" value="5,110" />
+            <Property name="IDHOMEWG_LINE3_POS" value="-1,-1" />
+        </HomeWidget>
+        <LauncherWidget>
+            <Property name="IDLAUNCHERWG_ROW" value="6" />
+            <Property name="IDLAUNCHERWG_COLUMN" value="4" />
+            <Property name="IDLAUNCHERWG_START_POINT" value="5, 2" />
+            <Property name="IDLAUNCHERWG_Y_INTERVAL" value="2" />
+        </LauncherWidget>
+    </WidgetProperty>
+</HTCHome>
+)";
+
+CustomizerRun::CustomizerRun() {
+    LoadCustomizerLayouts();
+    // The program is named after its file, and its boxes after the program.
+    wxTheApp->SetAppName("Vorlin2DConfig");
+    // Each run of the program starts with the engine's state fresh.
+    g_engine = EngineState{};
+    device.WriteFile(kLivePath, kLiveSettings);
+    device.WriteRegistry(
+        "REGEDIT4\n\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today]\n\"Date\"=dword:00000005\n\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today\\Items\\Calendar]\n"
+        "\"Enabled\"=dword:00000001\n\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today\\Items\\Tasks]\n"
+        "\"Enabled\"=dword:00000000\n");
+    device.MakeFolder(GetApplicationFolder());
+    m_workingPath = GetApplicationFolder() + L"\\HTCHomeSettings-WorkingCopy.xml";
+    m_backupPath = GetPathToHTCHomeSettingsXmlFileBackup();
+}
+
+void CustomizerRun::Run(const std::function<void(CConfigSheet&)>& drive) {
+    bool driven = false;
+    DriveNextModal([&] {
+        CConfigSheet* sheet = FindTopLevel<CConfigSheet>();
+        ASSERT_TRUE(sheet);
+        drive(*sheet);
+        driven = true;
+    });
+    CConfigApp::InitInstance();
+    EXPECT_TRUE(driven);
+}
+
+std::string CustomizerRun::TodayState() const {
+    auto dword = [](const std::wstring& key, const std::wstring& name) {
+        auto opened = ce::RegKey::Open(ce::Hive::LocalMachine, key);
+        auto value = opened ? opened->QueryDword(name) : std::nullopt;
+        return value ? std::to_string(*value) : std::string("none");
+    };
+    return "Date=" + dword(L"Software\\Microsoft\\Today", L"Date") +
+           " Calendar=" + dword(L"Software\\Microsoft\\Today\\Items\\Calendar", L"Enabled") +
+           " Tasks=" + dword(L"Software\\Microsoft\\Today\\Items\\Tasks", L"Enabled");
+}
+
+void CustomizerRun::PutWorkingCopyInOwnLayout() {
+    std::string text = Working();
+    for (std::size_t at = text.find("\n    "); at != std::string::npos; at = text.find("\n    "))
+        text.replace(at, 5, "\n\t");
+    device.WriteFile(m_workingPath, text);
+}
+
+void ShowPage(CConfigSheet& sheet, std::size_t index) {
+    sheet.GetBookCtrl()->SetSelection(index);
+}
+
+CConfigPage* ShownPage(CConfigSheet& sheet) {
+    for (wxWindow* child : sheet.GetBookCtrl()->GetCurrentPage()->GetChildren())
+        if (auto* page = dynamic_cast<CConfigPage*>(child))
+            return page;
+    ADD_FAILURE() << "the shown tab holds no page";
+    return nullptr;
+}
+
+void PressApply(CConfigSheet& sheet) {
+    Click(sheet.GetBookCtrl()->GetCurrentPage()->FindWindow(1));
+}
+
+void PressPageCancel(CConfigSheet& sheet) {
+    Click(sheet.GetBookCtrl()->GetCurrentPage()->FindWindow(2));
+}
+
+void PressOK(CConfigSheet& sheet) {
+    Click(sheet.FindWindow(wxID_OK));
+}
+
+void PressCancel(CConfigSheet& sheet) {
+    Click(sheet.FindWindow(wxID_CANCEL));
+}

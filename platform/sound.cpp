@@ -10,13 +10,13 @@ namespace ce {
 namespace {
 
 // Every wave is converted to this one format, so a single device serves all of them.
-SDL_AudioSpec DeviceSpec() {
-    SDL_AudioSpec spec{};
-    spec.freq = 44100;
-    spec.format = AUDIO_S16SYS;
-    spec.channels = 2;
-    spec.samples = 2048;
-    return spec;
+SDL_AudioSpec DeviceFormat() {
+    SDL_AudioSpec audio{};
+    audio.freq = 44100;
+    audio.format = AUDIO_S16SYS;
+    audio.channels = 2;
+    audio.samples = 2048;
+    return audio;
 }
 
 class Player {
@@ -29,7 +29,7 @@ public:
             return true;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
-        const SDL_AudioSpec wanted = DeviceSpec();
+        const SDL_AudioSpec wanted = DeviceFormat();
         m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
         if (!m_device) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -68,7 +68,7 @@ std::vector<Uint8> SamplesOf(const std::filesystem::path& file) {
     Uint32 length = 0;
     if (!SDL_LoadWAV(file.c_str(), &wave, &buffer, &length))
         return {};
-    const SDL_AudioSpec device = DeviceSpec();
+    const SDL_AudioSpec device = DeviceFormat();
     SDL_AudioCVT cvt;
     std::vector<Uint8> samples;
     if (SDL_BuildAudioCVT(&cvt, wave.format, wave.channels, wave.freq, device.format,

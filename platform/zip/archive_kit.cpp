@@ -145,10 +145,10 @@ FileTime FileTimeOf(std::int64_t unixSeconds) {
 }
 
 timespec TimespecOf(FileTime time) {
-    timespec spec{};
-    spec.tv_sec = time_t(std::int64_t(time / kFileTimeTicksPerSecond) - kSecondsFrom1601To1970);
-    spec.tv_nsec = long(time % kFileTimeTicksPerSecond) * 100;
-    return spec;
+    timespec stamp{};
+    stamp.tv_sec = time_t(std::int64_t(time / kFileTimeTicksPerSecond) - kSecondsFrom1601To1970);
+    stamp.tv_nsec = long(time % kFileTimeTicksPerSecond) * 100;
+    return stamp;
 }
 
 std::int64_t UnixTimeOfDosTime(const tm_unz& dos) {

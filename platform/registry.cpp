@@ -239,7 +239,9 @@ std::wstring Trimmed(const std::wstring& line) {
     return line.substr(first, line.find_last_not_of(L" \t\r") - first + 1);
 }
 
-// Joins a value's continued lines: long hex lists end each line but the last with '\'.
+// Joins a value's continued lines: long hex lists end each line but the last with '\'. A
+// section or a comment that happens to end in '\' continues nothing, or the value on the
+// next line would be lost.
 std::vector<std::wstring> LogicalLines(const std::wstring& text) {
     std::vector<std::wstring> lines;
     std::wistringstream in(text);
@@ -250,8 +252,9 @@ std::vector<std::wstring> LogicalLines(const std::wstring& text) {
             lines.back() += line;
         else
             lines.push_back(line);
-        continued =
-            !lines.back().empty() && lines.back().back() == L'\\' && lines.back().front() != L'[';
+        const std::wstring& logical = lines.back();
+        continued = !logical.empty() && logical.back() == L'\\' && logical.front() != L'[' &&
+                    logical.front() != L';';
         if (continued)
             lines.back().pop_back();
     }

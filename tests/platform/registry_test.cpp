@@ -62,6 +62,7 @@ TEST(Registry, ReadsHandWrittenText) {
                          "; exported by hand\r\n"
                          "\r\n"
                          "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today\\Items\\\"Date\"]\r\n"
+                         "; taken from C:\\\r\n"
                          "\"Enabled\"=dword:00000001\r\n"
                          "  \r\n"
                          "@=\"Today \\\\ date\"\r\n"

@@ -61,25 +61,38 @@ double BestOf(const std::function<void()>& prepare, const std::function<void()>&
     return best;
 }
 
+// A run that failed part of its work timed nothing worth comparing: no figures then.
+bool g_failed = false;
+
+void Require(bool ok, const char* what) {
+    if (!ok && !g_failed)
+        std::fprintf(stderr, "failed: %s\n", what);
+    g_failed = g_failed || !ok;
+}
+
 void Shell(const std::string& command) {
-    if (std::system(command.c_str()) != 0)
-        std::fprintf(stderr, "failed: %s\n", command.c_str());
+    Require(std::system(command.c_str()) == 0, command.c_str());
 }
 
 void KitCreate() {
     ce::ArchiveHandle writer = ce::CreateArchive(L"\\kit.zip");
+    Require(writer, "kit create");
     for (int i = 0; i < kFiles; ++i)
-        ce::AddFileToArchive(writer, L"Src/" + FileName(i), L"\\Src\\" + FileName(i));
-    ce::CloseArchiveWriter(writer);
+        Require(ce::AddFileToArchive(writer, L"Src/" + FileName(i), L"\\Src\\" + FileName(i)) ==
+                    ce::ARCHIVE_OK,
+                "kit add");
+    Require(ce::CloseArchiveWriter(writer) == ce::ARCHIVE_OK, "kit close");
 }
 
 void KitExtract(const std::wstring& archive) {
     ce::ArchiveHandle reader = ce::OpenArchiveForReading(archive);
     ce::ArchiveItem item;
     ce::GetArchiveItem(reader, -1, item);
+    Require(item.index == kFiles, "kit open");
     for (int i = 0, count = item.index; i < count; ++i) {
         ce::GetArchiveItem(reader, i, item);
-        ce::ExtractArchiveItem(reader, i, L"\\KitOut\\" + item.name);
+        Require(ce::ExtractArchiveItem(reader, i, L"\\KitOut\\" + item.name) == ce::ARCHIVE_OK,
+                "kit extract");
     }
     ce::CloseArchiveReader(reader);
 }
@@ -110,6 +123,10 @@ int main() {
         BestOf([&] { fs::remove_all(root / "KitOut"); }, [] { KitExtract(L"\\tool.zip"); });
     const double unzipExtract = BestOf([&] { fs::remove_all(root / "ToolOut"); },
                                        [&] { Shell(cdRoot + "unzip -o -q tool.zip -d ToolOut"); });
+    if (g_failed) {
+        fs::remove_all(root);
+        return 1;
+    }
 
     std::printf("%d files of %zu KiB; archives: kit %ju bytes, zip %ju bytes\n", kFiles,
                 kFileSize / 1024, std::uintmax_t(fs::file_size(root / "kit.zip")),

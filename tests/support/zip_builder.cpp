@@ -32,6 +32,18 @@ unzFile OpenForReading(const fs::path& host) {
 
 } // namespace
 
+std::time_t ZipEntryTime() {
+    std::tm local{};
+    local.tm_year = kZipEntryYear - 1900;
+    local.tm_mon = kZipEntryMonth - 1;
+    local.tm_mday = kZipEntryDay;
+    local.tm_hour = kZipEntryHour;
+    local.tm_min = kZipEntryMinute;
+    local.tm_sec = kZipEntrySecond;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
 void WriteZip(const fs::path& host, const std::vector<ZipEntry>& entries) {
     zipFile file = zipOpen64(host.c_str(), APPEND_STATUS_CREATE);
     if (!file)

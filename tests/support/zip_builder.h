@@ -2,6 +2,7 @@
 // ZIP archives built on the fly for tests, written with minizip so that the kit under test
 // never builds its own fixtures, and a raw look at what an archive stores.
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ struct ZipEntry {
 // local time.
 constexpr int kZipEntryYear = 2021, kZipEntryMonth = 3, kZipEntryDay = 4, kZipEntryHour = 5,
               kZipEntryMinute = 6, kZipEntrySecond = 8;
+// That date and time as the host's clock counts it here.
+std::time_t ZipEntryTime();
 
 void WriteZip(const std::filesystem::path& host, const std::vector<ZipEntry>& entries);
 

@@ -121,17 +121,9 @@ TEST_F(ArchiveExtraction, StoredAttributesAndTimeReachTheFile) {
     EXPECT_EQ(GetFileAttributes(L"\\locked.png"), FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(GetFileAttributes(L"\\plain.png"), FILE_ATTRIBUTE_NORMAL);
 
-    std::tm local{};
-    local.tm_year = kZipEntryYear - 1900;
-    local.tm_mon = kZipEntryMonth - 1;
-    local.tm_mday = kZipEntryDay;
-    local.tm_hour = kZipEntryHour;
-    local.tm_min = kZipEntryMinute;
-    local.tm_sec = kZipEntrySecond;
-    local.tm_isdst = -1;
     struct stat status {};
     ASSERT_EQ(stat(device.Host(L"\\locked.png").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mtim.tv_sec, std::mktime(&local));
+    EXPECT_EQ(status.st_mtim.tv_sec, ZipEntryTime());
 }
 
 // The device root is root/device here, so that root/outside lies just beyond it.

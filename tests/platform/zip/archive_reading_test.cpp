@@ -5,23 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 using namespace ce;
 
 namespace {
 
 // The FILETIME of the builder's DOS time, taken as local time.
 FileTime BuilderEntryTime() {
-    std::tm local{};
-    local.tm_year = kZipEntryYear - 1900;
-    local.tm_mon = kZipEntryMonth - 1;
-    local.tm_mday = kZipEntryDay;
-    local.tm_hour = kZipEntryHour;
-    local.tm_min = kZipEntryMinute;
-    local.tm_sec = kZipEntrySecond;
-    local.tm_isdst = -1;
-    return (FileTime(std::mktime(&local)) + 11644473600ull) * 10000000ull;
+    return (FileTime(ZipEntryTime()) + 11644473600ull) * 10000000ull;
 }
 
 class ArchiveReading : public ::testing::Test {

@@ -180,9 +180,10 @@ TEST(CopChase, KillingTheOfficerAloneEndsIt) {
                   std::vector<std::wstring>{L"You killed Officer Grimble! \n\n You find $" +
                                             std::to_wstring(c.found) + L" on his corpse!"});
         EXPECT_EQ(game.host.questions.size(), c.asked ? 1u : 0u);
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(game.host.questions[0],
                       L"Do you pay a doctor $" + std::to_wstring(c.fee) + L" to sew you up?");
+        }
         EXPECT_EQ(game.doc.m_nCash, c.cashAfter);
         EXPECT_EQ(game.doc.m_nTotal, c.cashAfter);
         EXPECT_EQ(game.doc.m_nHealth, c.healthAfter);

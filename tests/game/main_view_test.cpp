@@ -78,10 +78,11 @@ TEST(MainView, Hospital) {
         EXPECT_EQ(game.host.sounds, std::vector<std::wstring>{L"Sounds\\Hospital.wav"});
         EXPECT_EQ(game.host.messages,
                   c.message.empty() ? std::vector<std::wstring>{} : std::vector{c.message});
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(game.host.questions,
                       std::vector{L"Do you pay a doctor $" + std::to_wstring(c.draws[0].value) +
                                   L" to sew you up?"});
+        }
         EXPECT_EQ(game.doc.m_nHealth, c.healthAfter);
         EXPECT_EQ(game.doc.m_nCash, c.cashAfter);
         EXPECT_EQ(game.doc.m_nTotal, c.cashAfter);

@@ -203,8 +203,9 @@ void PlayGame(unsigned seed) {
         player.SetLog(L"");
         doc.TravelTo(AnyOf(player, destinations));
         ExpectInvariants(doc);
-        if (doc.m_nHealth >= 1)
+        if (doc.m_nHealth >= 1) {
             ASSERT_LE(doc.m_nDay, doc.m_nMaxDays);
+        }
     }
 }
 

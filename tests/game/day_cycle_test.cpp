@@ -304,6 +304,20 @@ TEST(ResetGame, StartsFreshThenEventThenMarket) {
     EXPECT_EQ(d.m_nMaxDays, 30);
 }
 
+TEST(ResetGame, AFatalFirstDayEncounterStillGetsTheDaysMarket) {
+    Game game;
+    game.doc.m_nDistrict = 3;
+    game.host.chase = [](CKStallDoc& doc, int) { doc.m_nHealth = 0; };
+    game.random.Add({{0, 100, 76}, {0, 100, 50}, {1, 5, 2}});
+    ScriptMidtownMarket(game);
+    game.doc.ResetGame();
+    EXPECT_EQ(game.host.chases, std::vector<int>{2});
+    EXPECT_EQ(game.doc.m_nHealth, 0);
+    EXPECT_EQ(game.doc.m_nDay, 1);
+    EXPECT_EQ(game.doc.m_anPrice[kHeroin], 9000);
+    EXPECT_EQ(game.doc.m_bGameOver, 0);
+}
+
 TEST(TravelTo, InterestThenEventThenMarket) {
     const struct {
         int debt, bank, newDebt, newBank;

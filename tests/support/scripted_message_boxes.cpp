@@ -7,7 +7,9 @@ ScriptedMessageBoxes::ScriptedMessageBoxes(std::initializer_list<int> answers)
     Register();
 }
 
-ScriptedMessageBoxes::~ScriptedMessageBoxes() { Unregister(); }
+ScriptedMessageBoxes::~ScriptedMessageBoxes() {
+    Unregister();
+}
 
 int ScriptedMessageBoxes::Enter(wxDialog* dialog) {
     auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);

@@ -74,12 +74,13 @@ void TempDevice::SetReadOnly(const std::wstring& devicePath, bool readOnly) cons
 }
 
 bool TempDevice::IsReadOnly(const std::wstring& devicePath) const {
-    return (fs::status(Host(devicePath)).permissions() & fs::perms::owner_write) ==
-           fs::perms::none;
+    return (fs::status(Host(devicePath)).permissions() & fs::perms::owner_write) == fs::perms::none;
 }
 
 void TempDevice::WriteRegistry(const std::string& text) const {
     WriteFile(L"\\registry.reg", text);
 }
 
-std::string TempDevice::ReadRegistry() const { return ReadFile(L"\\registry.reg"); }
+std::string TempDevice::ReadRegistry() const {
+    return ReadFile(L"\\registry.reg");
+}

@@ -12,7 +12,8 @@ public:
     TempDevice& operator=(const TempDevice&) = delete;
 
     const std::filesystem::path& root() const { return m_root; }
-    // The host path of a device path, taken literally (no case folding): "\Windows\a" -> root/Windows/a.
+    // The host path of a device path, taken literally (no case folding): "\Windows\a" ->
+    // root/Windows/a.
     std::filesystem::path Host(const std::wstring& devicePath) const;
 
     // Creates missing folders on the way.

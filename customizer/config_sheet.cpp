@@ -74,6 +74,7 @@ void CConfigSheet::ActivatePage(size_t index) {
         holder->GetSizer()->Prepend(page, 1, wxEXPAND);
         holder->Layout();
     }
+    page->Show();
     page->OnSetActive();
 }
 
@@ -89,6 +90,11 @@ void CConfigSheet::OnInitDialog(wxInitDialogEvent& event) {
 
 void CConfigSheet::OnPageChanged(wxBookCtrlEvent& event) {
     event.Skip();
+    // Only the page on show is visible to itself, as a page that acts on the sheet's OK only
+    // while shown relies on.
+    std::size_t left = event.GetOldSelection();
+    if (left < m_pages.size() && m_pages[left]->IsCreated())
+        m_pages[left]->Hide();
     ActivatePage(event.GetSelection());
 }
 

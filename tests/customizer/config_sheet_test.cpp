@@ -48,6 +48,23 @@ TEST_F(StartUp, ShowsThePhoneSizedSheetOnTheTabsPage) {
     });
 }
 
+TEST_F(StartUp, MakesEachPageWhenFirstShownAndShowsOnlyThePageOnShow) {
+    Run([&](CConfigSheet& sheet) {
+        CConfigPage* tabs = ShownPage(sheet);
+        EXPECT_TRUE(tabs->IsShown());
+        EXPECT_EQ(sheet.GetBookCtrl()->GetPage(1)->GetChildren().size(), 1u); // its command bar
+        ShowPage(sheet, 1);
+        CConfigPage* home = ShownPage(sheet);
+        EXPECT_TRUE(home->IsShown());
+        EXPECT_FALSE(tabs->IsShown());
+        ShowPage(sheet, 0);
+        EXPECT_EQ(ShownPage(sheet), tabs);
+        EXPECT_TRUE(tabs->IsShown());
+        EXPECT_FALSE(home->IsShown());
+        PressCancel(sheet);
+    });
+}
+
 TEST_F(StartUp, OKWithNothingWrittenLeavesTheDeviceAsItWas) {
     Run([&](CConfigSheet& sheet) {
         ShowPage(sheet, 1);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -64,11 +65,11 @@ std::string SettingsNaming(int count) {
 }
 
 // A device root of count installed images named in its settings file, and a theme archive
-// of all of them made with the zip tool.
-fs::path MakeDevice(int count) {
+// of all of them made with the zip tool; nothing when it cannot be made.
+std::optional<fs::path> MakeDevice(int count) {
     std::string pattern = (fs::temp_directory_path() / "theme-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
-        std::exit(1);
+        return std::nullopt;
     fs::path root = pattern;
     setenv("CE_DEVICE_ROOT", root.c_str(), 1);
     for (int i = 0; i < count; ++i)
@@ -80,19 +81,26 @@ fs::path MakeDevice(int count) {
                       " zip -q -" +
                       std::to_string(DEFLATE_LEVEL) + " -@ theme.zip";
     if (std::system(zip.c_str()) != 0)
-        std::exit(1);
+        return std::nullopt;
     return root;
 }
 
 double Seconds(const std::function<void()>& work) {
-    double best = 1e30;
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The best of REPEATS runs of each, taken in turns so that both meet the same state of the
+// file system's caches and write-back.
+std::pair<double, double> BestInTurns(const std::function<void()>& ours,
+                                      const std::function<void()>& tool) {
+    double bestOurs = 1e30, bestTool = 1e30;
     for (int i = 0; i < REPEATS; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        work();
-        best = std::min(
-            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        bestOurs = std::min(bestOurs, Seconds(ours));
+        bestTool = std::min(bestTool, Seconds(tool));
     }
-    return best;
+    return {bestOurs, bestTool};
 }
 
 void Shell(const std::string& command) {
@@ -101,18 +109,24 @@ void Shell(const std::string& command) {
 }
 
 void Measure(int count) {
-    fs::path root = MakeDevice(count);
+    std::optional<fs::path> made = MakeDevice(count);
+    if (!made) {
+        std::printf("%6d  no device could be made\n", count);
+        return;
+    }
+    const fs::path& root = *made;
     std::string inRoot = "cd '" + root.string() + "' && ";
 
-    double apply = Seconds([] { ApplyTheme(L"\\theme.zip", L"Bench"); });
-    double unzip = Seconds([&] { Shell(inRoot + "unzip -o -q theme.zip"); });
-    double backup = Seconds([] { BackupTheme(true); });
-    double zip = Seconds([&] {
-        Shell(inRoot +
-              "rm -f backup.zip && (echo Windows/HTCHomeSettings.xml; ls Windows | "
-              "grep hh_ | sed 's|^|Windows/|') | zip -q -" +
-              std::to_string(DEFLATE_LEVEL) + " -@ backup.zip");
-    });
+    auto [apply, unzip] = BestInTurns([] { ApplyTheme(L"\\theme.zip", L"Bench"); },
+                                      [&] { Shell(inRoot + "unzip -o -q theme.zip"); });
+    auto [backup, zip] =
+        BestInTurns([] { BackupTheme(true); },
+                    [&] {
+                        Shell(inRoot +
+                              "rm -f backup.zip && (echo Windows/HTCHomeSettings.xml; ls Windows | "
+                              "grep hh_ | sed 's|^|Windows/|') | zip -q -" +
+                              std::to_string(DEFLATE_LEVEL) + " -@ backup.zip");
+                    });
 
     std::printf("%6d  %9.3f %9.3f %6.2f   %9.3f %9.3f %6.2f   %7.1f %7.1f\n", count, apply, unzip,
                 apply / unzip, backup, zip, backup / zip, apply / count * 1e6,
@@ -126,8 +140,11 @@ void Measure(int count) {
 int main() {
     SetInstallDirectory(INSTALL_FOLDER);
     SetShowProgressDialog(false);
-    std::printf("Best of %d runs, in seconds; images of %zu KiB, deflate level %d.\n", REPEATS,
-                IMAGE_BYTES / 1024, DEFLATE_LEVEL);
+    // On a disk, write-back of the files the runs before wrote falls into the runs after it;
+    // TMPDIR=/dev/shm compares the work itself.
+    std::printf("Devices in %s; best of %d runs, in seconds; images of %zu KiB, deflate level "
+                "%d.\n",
+                fs::temp_directory_path().c_str(), REPEATS, IMAGE_BYTES / 1024, DEFLATE_LEVEL);
     std::printf("%6s  %9s %9s %6s   %9s %9s %6s   %7s %7s\n", "N", "apply", "unzip", "ratio",
                 "backup", "zip", "ratio", "us/file", "us/file");
     std::printf("%6s  %9s %9s %6s   %9s %9s %6s   %7s %7s\n", "", "", "", "", "", "", "", "apply",

@@ -54,6 +54,22 @@ std::wstring TargetOf(const ce::ArchiveItem& item, const InstalledFileIndex& ins
     return found == installed.end() ? std::wstring() : found->second;
 }
 
+// An installed file keeps its attributes: a read-only one is made writable for the extraction
+// and read-only again afterwards, and so is one the entry stored as read-only. The device
+// keeps no other attribute, so a writable file needs no attribute call at all, which counts
+// in a theme of thousands of images. A new file keeps the entry's attributes.
+void ExtractKeepingAttributes(const ArchiveReading& archive, int index, const ce::ArchiveItem& item,
+                              const std::wstring& target) {
+    ce::DWORD before = ce::GetFileAttributes(target);
+    bool existed = before != ce::INVALID_FILE_ATTRIBUTES;
+    if (existed && before != ce::FILE_ATTRIBUTE_NORMAL)
+        ce::SetFileAttributes(target, ce::FILE_ATTRIBUTE_NORMAL);
+    archive.Extract(index, target);
+    if (existed &&
+        (before != ce::FILE_ATTRIBUTE_NORMAL || (item.attributes & ce::FILE_ATTRIBUTE_READONLY)))
+        ce::SetFileAttributes(target, before);
+}
+
 void ExtractThemeEntries(const std::wstring& archivePath, const std::wstring& displayName) {
     ThemeFileList list;
     BuildThemeFileList(list, true);
@@ -70,8 +86,7 @@ void ExtractThemeEntries(const std::wstring& archivePath, const std::wstring& di
         progress.Step(L"Applying theme: " + displayName + L"\nFile " + std::to_wstring(i) +
                           L" of " + std::to_wstring(count) + L"\n" + GetEntryFileName(item.name),
                       i);
-        ScopedNormalAttributes attributes(target);
-        archive.Extract(i, target);
+        ExtractKeepingAttributes(archive, i, item, target);
     }
 }
 

@@ -190,13 +190,34 @@ TEST_F(ApplyThemeTest, ADamagedEntryLeavesItsInstalledFileIntact) {
     EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_bg.png"), "theme bg");
 }
 
-TEST_F(ApplyThemeTest, AReadOnlyInstalledImageIsReplacedAndStaysReadOnly) {
-    device.WriteFile(LIVE, "<HTCHome/>");
-    device.SetReadOnly(L"\\Windows\\hh_clock.png", true);
-    WriteArchive(L"\\theme.zip", {{"hh_clock.png", "theme clock"}});
-    ApplyTheme(L"\\theme.zip", L"Theme");
-    EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_clock.png"), "theme clock");
-    EXPECT_TRUE(device.IsReadOnly(L"\\Windows\\hh_clock.png"));
+// An installed image keeps its read-only attribute whatever the entry stored; a new one takes
+// the entry's.
+TEST_F(ApplyThemeTest, ReplacedImagesKeepTheirAttributes) {
+    device.WriteFile(LIVE,
+                     "<HTCHome><ImageList><Image name=\"hh_new.png\"/></ImageList></HTCHome>");
+    struct Case {
+        bool installed;
+        bool installedReadOnly;
+        bool entryReadOnly;
+        bool expectedReadOnly;
+    } cases[] = {
+        {true, false, false, false}, {true, true, false, true},  {true, false, true, false},
+        {true, true, true, true},    {false, false, true, true}, {false, false, false, false},
+    };
+    const std::wstring image = L"\\Windows\\hh_new.png";
+    for (const Case& c : cases) {
+        if (c.installed) {
+            device.WriteFile(image, "installed");
+            device.SetReadOnly(image, c.installedReadOnly);
+        }
+        WriteArchive(L"\\theme.zip", {{"hh_new.png", "theme", true, 0, c.entryReadOnly ? 1u : 0u}});
+        ApplyTheme(L"\\theme.zip", L"Theme");
+        EXPECT_EQ(device.ReadFile(image), "theme");
+        EXPECT_EQ(device.IsReadOnly(image), c.expectedReadOnly)
+            << c.installed << c.installedReadOnly << c.entryReadOnly;
+        device.SetReadOnly(image, false);
+        fs::remove(device.Host(image));
+    }
 }
 
 // The active-theme file of the last apply goes, even read-only as a backup may have left it,

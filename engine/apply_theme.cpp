@@ -22,16 +22,15 @@ std::wstring ActiveThemeFile() {
     return GetApplicationFolder() + L"\\HTCHomeSettings-ActiveTheme.xml";
 }
 
-// The first listed device path for each file name, letter case folded, so that each entry is
-// looked up once instead of matched against the whole list. Bare widget values name no
-// folder and are never targets.
+// The first listed file of each name, so that each entry is looked up once instead of matched
+// against the whole list. Bare widget values are never targets.
 using InstalledFileIndex = std::unordered_map<std::wstring, std::wstring>;
 
 InstalledFileIndex IndexByFileName(const ThemeFileList& list) {
     InstalledFileIndex index;
     for (const std::wstring& element : list)
-        if (!element.empty() && element.front() == L'\\')
-            index.emplace(ce::FoldCase(element.substr(element.rfind(L'\\') + 1)), element);
+        if (std::wstring name = ListedFileName(element); !name.empty())
+            index.emplace(name, element);
     return index;
 }
 
@@ -102,10 +101,11 @@ int ApplyTheme(const std::wstring& archivePath, const std::wstring& displayName)
     if (!FileExists(archivePath))
         return 0;
     if (!ArchiveHasThemeFiles(archivePath)) {
+        // The program's own message box, captioned with its name.
         ce::MessageBox(ce::GetMainWindow(),
                        "Unable to find HTCHomeSettings.xml or a hh_* file in the selected "
                        "theme.\nUnable to apply",
-                       wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), ce::MB_OK);
+                       wxTheApp ? wxTheApp->GetAppName() : wxString(), ce::MB_OK);
         return -1;
     }
     // A read-only copy left by an earlier apply must not survive into this one.

@@ -17,10 +17,6 @@ bool NamesThemeImage(const std::wstring& text) {
     return text.find(L"hh_") != std::wstring::npos || text.find(L"HH_") != std::wstring::npos;
 }
 
-bool IsDevicePath(const std::wstring& element) {
-    return !element.empty() && element.front() == L'\\';
-}
-
 const wchar_t BUILD_TITLE[] = L"Building V2D file list";
 
 // List step 1: the images of an ImageList, each under the list's folder.
@@ -84,10 +80,6 @@ void AppendSettingsImages(ThemeFileList& list, OperationProgress& progress) {
     }
 }
 
-std::wstring LastComponent(const std::wstring& path) {
-    return path.substr(path.rfind(L'\\') + 1);
-}
-
 // List step 3: the hh_ files of the Windows folder that no listed device path names. The
 // names are looked up in a set, not matched against the whole list, so a folder of thousands
 // of images costs no more than a pass over it.
@@ -95,8 +87,8 @@ void AppendWindowsFolderImages(const std::wstring& windowsFolder, ThemeFileList&
                                OperationProgress& progress) {
     std::unordered_set<std::wstring> listedNames;
     for (const std::wstring& element : list)
-        if (IsDevicePath(element))
-            listedNames.insert(ce::FoldCase(LastComponent(element)));
+        if (std::wstring name = ListedFileName(element); !name.empty())
+            listedNames.insert(name);
     for (const ce::FoundFile& found : ce::FindFiles(windowsFolder + L"\\*")) {
         if (!NamesThemeImage(found.name) || !listedNames.insert(ce::FoldCase(found.name)).second)
             continue;
@@ -133,6 +125,12 @@ bool WriteBackupArchive(const std::wstring& archivePath, const ThemeFileList& li
 }
 
 } // namespace
+
+std::wstring ListedFileName(const std::wstring& element) {
+    if (element.empty() || element.front() != L'\\')
+        return std::wstring();
+    return ce::FoldCase(element.substr(element.rfind(L'\\') + 1));
+}
 
 void BuildThemeFileList(ThemeFileList& list, bool includeDeviceFiles) {
     std::wstring windowsFolder = GetWindowsFolder();

@@ -142,6 +142,7 @@ TEST_F(ApplyThemeTest, EachEntryGoesOverOneKnownFileOrNowhere) {
         {{"..", "scheme"}, ""},
         {{"HH_CLOCK.PNG", "new"}, "Windows/hh_clock.png"},
         {{"/../../Windows/x/hh_clock.png", "new"}, "Windows/hh_clock.png"},
+        {{"/etc/hh_clock.png", "new"}, "Windows/hh_clock.png"},
         {{"clock.png", "new"}, ""},
         {{"hh_photo.png", "new"}, ""},
         {{"Skin/", ""}, ""},

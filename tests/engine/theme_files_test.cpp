@@ -1,6 +1,7 @@
 #include "tests/engine/theme_fixture.h"
 
 #include "engine/theme_files.h"
+#include "engine/theme_list.h"
 
 namespace {
 
@@ -75,6 +76,9 @@ TEST_F(ThemeFiles, TheBackupHoldsEachListedFileUnderItsDevicePath) {
     EXPECT_FALSE(device.IsReadOnly(L"\\Windows\\hh_a.png"));
     EXPECT_FALSE(device.IsReadOnly(LIVE));
     EXPECT_FALSE(device.Exists(L"\\Windows\\hh_gone.png"));
+    std::vector<std::wstring> names;
+    GetThemeNames(&names);
+    EXPECT_EQ(names, std::vector<std::wstring>{L"DefaultThemeBACKUP"});
 }
 
 TEST_F(ThemeFiles, AnExistingBackupStaysWithoutForceAndIsReplacedWithIt) {

@@ -25,8 +25,10 @@ int main(int argc, char** argv) {
     if (!install && std::strcmp(argv[1], "uninstall") != 0)
         return Usage();
 
+    // The arguments are ours: wxWidgets would refuse them as options of its own.
+    int wxArgc = 1;
     wxApp::SetInstance(new wxApp());
-    wxInitializer initializer(argc, argv);
+    wxInitializer initializer(wxArgc, argv);
     if (!initializer.IsOk()) {
         std::fprintf(stderr, "ceinstall: cannot start the user interface\n");
         return 1;

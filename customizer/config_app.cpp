@@ -8,6 +8,7 @@
 #include "platform/single_instance.h"
 #include "platform/ui.h"
 
+#include <wx/image.h>
 #include <wx/xrc/xmlres.h>
 
 void InitCustomizerResources();
@@ -24,6 +25,8 @@ int CConfigApp::OnRun() {
     ce::SingleInstance instance;
     if (instance.BringRunningCopyToFront(kRaiseTries, kRaiseIntervalMs))
         return 0;
+    // The program icon, the pictures and the theme previews are PNG and JPEG files.
+    wxInitAllImageHandlers();
     wxXmlResource::Get()->InitAllHandlers();
     InitCustomizerResources();
     InitInstance();

@@ -84,6 +84,7 @@ void CConfigSheet::EndSheet(int result) {
 
 void CConfigSheet::OnInitDialog(wxInitDialogEvent& event) {
     event.Skip();
+    SetIcon(wxXmlResource::Get()->LoadIcon("128"));
     GetBookCtrl()->ChangeSelection(m_nFirstPage);
     ActivatePage(GetBookCtrl()->GetSelection());
 }

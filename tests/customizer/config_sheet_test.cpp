@@ -39,6 +39,7 @@ TEST_F(StartUp, ShowsThePhoneSizedSheetOnTheTabsPage) {
     Run([&](CConfigSheet& sheet) {
         EXPECT_EQ(sheet.GetTitle(), "Vorlin 2D Customizer");
         EXPECT_EQ(sheet.GetClientSize(), wxSize(240, 320));
+        EXPECT_TRUE(sheet.GetIcon().IsOk());
         std::vector<wxString> captions;
         for (std::size_t i = 0; i < sheet.GetBookCtrl()->GetPageCount(); ++i)
             captions.push_back(sheet.GetBookCtrl()->GetPageText(i));

@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/image.h>
 #include <wx/xrc/xmlres.h>
 
 void InitCustomizerResources();
@@ -10,6 +11,8 @@ void LoadCustomizerLayouts() {
     static bool loaded = false;
     if (loaded)
         return;
+    // The layouts show PNG pictures, the program icon among them.
+    wxInitAllImageHandlers();
     wxXmlResource::Get()->InitAllHandlers();
     InitCustomizerResources();
     loaded = true;

@@ -10,9 +10,16 @@ namespace {
 
 class SingleInstanceStart : public testing::Test {
 protected:
+    SingleInstanceStart() {
+        // The copies' lock and socket go with the device, so a copy the test ends leaves
+        // nothing behind.
+        std::filesystem::create_directory(device.root() / "run");
+        setenv("XDG_RUNTIME_DIR", (device.root() / "run").c_str(), 1);
+    }
     ~SingleInstanceStart() override {
         if (m_running && wxProcess::Exists(m_running))
             wxProcess::Kill(m_running, wxSIGKILL);
+        unsetenv("XDG_RUNTIME_DIR");
     }
 
     // Starts a first copy and waits, a bounded time, until it is up.

@@ -51,13 +51,9 @@ void CConfigSheet::AddPage(CConfigPage* page) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(wxXmlResource::Get()->LoadPanel(holder, "129"), 0, wxEXPAND);
     holder->SetSizer(column);
+    // The bar is seen only on the page's tab, so the page is made by the time it is pressed.
     holder->Bind(
-        wxEVT_BUTTON,
-        [page](wxCommandEvent&) {
-            if (page->IsCreated())
-                page->OnOK();
-        },
-        kCommandApply);
+        wxEVT_BUTTON, [page](wxCommandEvent&) { page->OnOK(); }, kCommandApply);
     GetBookCtrl()->AddPage(holder, page->GetCaption());
     m_pages.emplace_back(page);
 }

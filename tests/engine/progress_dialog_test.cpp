@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <functional>
 
 void InitCustomizerResources();
@@ -122,16 +123,23 @@ TEST_F(ProgressDialog, ClosingFreezesTheDialogAndCancelsTheSteps) {
     EXPECT_EQ(Bar().GetValue(), 2);
 }
 
+// Progress dialog windows that exist now. Other tests' frames are destroyed only when events
+// are next handled, so the program's whole window count moves under an operation's pump.
+size_t ProgressDialogWindows() {
+    return std::count_if(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), [](wxWindow* window) {
+        return dynamic_cast<CVorlin2DConfigProgressDlg*>(window) != nullptr;
+    });
+}
+
 TEST_F(ProgressDialog, OperationShowsADialogOnlyWhileTheSwitchIsOn) {
-    size_t windowsBefore = wxTopLevelWindows.GetCount();
     for (bool show : {false, true}) {
         g_engine.showProgressDialog = show;
         {
             OperationProgress progress(L"Building", 0, 3);
             progress.Step(L"one", 1);
-            EXPECT_EQ(wxTopLevelWindows.GetCount(), windowsBefore + (show ? 1 : 0)) << show;
+            EXPECT_EQ(ProgressDialogWindows(), show ? 1u : 0u) << show;
         }
-        EXPECT_EQ(wxTopLevelWindows.GetCount(), windowsBefore);
+        EXPECT_EQ(ProgressDialogWindows(), 0u);
         EXPECT_TRUE(parent->IsEnabled());
     }
 }

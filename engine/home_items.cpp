@@ -55,8 +55,6 @@ const wchar_t* HiddenFormFor(const std::wstring& name) {
 
 void CollectWidgetProperties(const std::wstring& path, const std::wstring& widgetName,
                              PropertyList& list) {
-    if (!FileExists(path))
-        return;
     SettingsDocument document(path);
     if (!document.Load())
         return;
@@ -79,8 +77,6 @@ void ReadHomeItems(const std::wstring& path, HomeItemFlags& flags) {
 }
 
 void WriteHomeItems(const std::wstring& path, const HomeItemFlags& flags) {
-    if (!FileExists(path))
-        return;
     PropertyList reference;
     CollectWidgetProperties(GetPathToHTCHomeSettingsXmlFileActiveTheme(), L"HomeWidget", reference);
     SettingsDocument document(path);

@@ -1,12 +1,8 @@
 #include "engine/widget_layout.h"
 
-#include "engine/engine_files.h"
-
 #include <optional>
 
 void CollectWidgetLayout(const std::wstring& path, WidgetLayoutTables& tables) {
-    if (!FileExists(path))
-        return;
     SettingsDocument document(path);
     if (!document.Load())
         return;
@@ -18,8 +14,6 @@ void CollectWidgetLayout(const std::wstring& path, WidgetLayoutTables& tables) {
 }
 
 void ApplyWidgetLayout(const std::wstring& path, const WidgetLayoutTables& tables) {
-    if (!FileExists(path))
-        return;
     SettingsDocument document(path);
     if (!document.Load())
         return;

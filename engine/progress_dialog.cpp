@@ -29,7 +29,6 @@ CVorlin2DConfigProgressDlg::~CVorlin2DConfigProgressDlg() {
 
 void CVorlin2DConfigProgressDlg::StartProgress(const wxString& text, int low, int high) {
     m_nRangeLow = low;
-    m_nRangeHigh = high;
     m_nCurrentPosition = low;
     m_strCurrentText = text;
     if (!wxXmlResource::Get()->LoadDialog(this, m_pParent, "102"))

@@ -35,7 +35,6 @@ private:
     wxString m_strCurrentText;
     wxString m_strLastShownText;
     int m_nRangeLow = 0;
-    int m_nRangeHigh = 100;
     wxTimer m_timer;
     bool m_bCancelled = false;
     wxWindow* m_pParent;

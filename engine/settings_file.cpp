@@ -1,5 +1,6 @@
 #include "engine/settings_file.h"
 
+#include "engine/engine_files.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -83,7 +84,7 @@ std::wstring SettingsDocument::ToWide(const char* text) const {
 }
 
 std::string SettingsDocument::ToNarrow(const std::wstring& text) const {
-    return m_utf8 ? ce::ToUtf8Text(text) : ce::ToAnsiText(text);
+    return m_utf8 ? ce::ToUtf8Text(text) : ToAnsi(text);
 }
 
 std::wstring SettingsDocument::NameOf(const TiXmlElement& element) const {

@@ -31,11 +31,7 @@ public:
     bool Save();
 
     TiXmlDocument& xml() { return m_xml; }
-    const std::wstring& path() const { return m_path; }
 
-    // Null reads as empty text.
-    std::wstring ToWide(const char* text) const;
-    std::string ToNarrow(const std::wstring& text) const;
     std::wstring NameOf(const TiXmlElement& element) const;
     // Empty when the attribute is missing.
     std::wstring AttributeOf(const TiXmlElement& element, const char* name) const;
@@ -43,6 +39,10 @@ public:
     void SetAttributeOf(TiXmlElement& element, const char* name, const std::wstring& value) const;
 
 private:
+    // Null reads as empty text.
+    std::wstring ToWide(const char* text) const;
+    std::string ToNarrow(const std::wstring& text) const;
+
     std::wstring m_path;
     TiXmlDocument m_xml;
     bool m_utf8 = false;

@@ -96,6 +96,22 @@ TEST_F(TodayItems, TwoEditsTakeOneSnapshot) {
     EXPECT_EQ(Enabled(L"Calendar"), 1u);
 }
 
+TEST_F(TodayItems, ValuesMissingAtTheSnapshotAreWrittenBackAsZero) {
+    device.WriteRegistry("REGEDIT4\n"
+                         "\n"
+                         "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today]\n"
+                         "\n"
+                         "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today\\Items\\Wireless]\n");
+    BeginSettingsEdit();
+    // Set between the switch-off and the end of the run, so only the write-back clears them.
+    ce::RegKey::Open(ce::Hive::LocalMachine, L"Software\\Microsoft\\Today")->SetDword(L"Date", 9);
+    ce::RegKey::Open(ce::Hive::LocalMachine, L"Software\\Microsoft\\Today\\Items\\Wireless")
+        ->SetDword(L"Enabled", 9);
+    RefreshTodayOnExit();
+    EXPECT_EQ(Dword(L"", L"Date"), 0u);
+    EXPECT_EQ(Enabled(L"Wireless"), 0u);
+}
+
 TEST_F(TodayItems, MissingTodayKeysAreNotCreated) {
     device.WriteRegistry(
         "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Other]\n\"A\"=dword:00000001\n");

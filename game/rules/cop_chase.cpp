@@ -40,6 +40,7 @@ std::wstring CCopChase::CopsFire() {
 }
 
 bool CCopChase::AfterVolley(const std::wstring& text) {
+    ShowChase();
     m_doc.m_host.MessageBox(text);
     return m_doc.m_nHealth == 0;
 }

@@ -9,6 +9,7 @@ class CKStallDoc;
 class CCopChase {
 public:
     CCopChase(CKStallDoc& doc, int nCops) : m_nCops(nCops), m_doc(doc) {}
+    virtual ~CCopChase() = default;
 
     // Plays the siren as the dialog opens.
     void Open();
@@ -24,6 +25,10 @@ public:
     std::wstring CopsFire();
 
     int m_nCops; // the officer included
+
+protected:
+    // The dialog shows the health and the chasers again before the volley is told.
+    virtual void ShowChase() {}
 
 private:
     bool AfterVolley(const std::wstring& text);

@@ -29,6 +29,12 @@ void CQuantity::Max() {
     m_nQuantity = m_nMax;
 }
 
+std::wstring CQuantity::RefusalText(Read read) const {
+    if (read == Read::NotANumber)
+        return L"Please enter an integer.";
+    return FormatText(L"Please enter an integer between %d and %d.", {m_nMin, m_nMax});
+}
+
 int CQuantity::SliderPosition() const {
     return std::clamp(m_nQuantity, m_nMin, std::max(m_nMin, m_nMax));
 }

@@ -17,6 +17,8 @@ public:
     // The slider was moved: positions outside the range change nothing.
     void Slide(int position);
     void Max();
+    // The box that refuses a reading other than Ok, in the phone framework's words.
+    std::wstring RefusalText(Read read) const;
 
     // The slider keeps itself inside its range.
     int SliderPosition() const;

@@ -150,6 +150,34 @@ TEST(CopChase, FightingSeveralKillsADeputyAtATime) {
     EXPECT_EQ(chase.Header(), L"Office Grimble is chasing you!");
 }
 
+TEST(CopChase, ShowsHealthAndChasersBeforeTellingTheVolley) {
+    // What the dialog would show at that moment: health, chasers and the boxes told so far.
+    struct Shown {
+        int health, cops;
+        size_t told;
+        bool operator==(const Shown&) const = default;
+    };
+    class ShownChase : public CCopChase {
+    public:
+        ShownChase(Game& game, int cops) : CCopChase(game.doc, cops), m_game(game) {}
+        std::vector<Shown> shown;
+
+    private:
+        void ShowChase() override {
+            shown.push_back({m_game.doc.m_nHealth, m_nCops, m_game.host.messages.size()});
+        }
+        Game& m_game;
+    };
+    Game game;
+    game.HoldGuns(1, 1);
+    ShownChase chase(game, 2);
+    game.random.Add({{0, 2, 0}, {0, 9, 0}, {0, 100, 0}, {0, 5, 3}});
+    chase.OnFight();
+    game.random.Add({{0, 100, 99}, {0, 100, 99}});
+    chase.OnRun();
+    EXPECT_EQ(chase.shown, (std::vector<Shown>{{97, 1, 0}, {97, 1, 1}}));
+}
+
 TEST(CopChase, KillingTheOfficerAloneEndsIt) {
     const struct {
         const char* what;

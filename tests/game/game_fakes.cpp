@@ -83,21 +83,3 @@ void Game::Forget() {
     host.chases.clear();
     host.log.clear();
 }
-
-void Game::Hold(int drug, int units, int avgPrice) {
-    doc.m_aDrugHeld[drug] = {avgPrice, units};
-    doc.m_nCoatUsed += units;
-}
-
-void Game::HoldGuns(int gun, int count, int avgPrice) {
-    doc.m_aGunHeld[gun] = {avgPrice, count};
-    doc.m_nGuns += count;
-    doc.m_nCoatUsed += count * doc.m_aGun[gun].nSpace;
-}
-
-void Game::SetMoney(int cash, int bank, int debt) {
-    doc.m_nCash = cash;
-    doc.m_nBank = bank;
-    doc.m_nDebt = debt;
-    doc.RecomputeTotal();
-}

@@ -54,15 +54,31 @@ public:
     std::function<void(CKStallDoc&, int)> chase; // what happens in a chase; nothing by default
 };
 
-// A game on a fresh record with the built-in tables (the tests run without a registry).
-struct Game {
+// A game on a fresh record with the built-in tables (the tests run without a registry),
+// told through Host.
+template <class Host> struct GameWith {
     ScriptedRandom random;
-    FakeHost host;
+    Host host;
     CKStallDoc doc{random, host};
 
+    void Hold(int drug, int units, int avgPrice = 0) {
+        doc.m_aDrugHeld[drug] = {avgPrice, units};
+        doc.m_nCoatUsed += units;
+    }
+    void HoldGuns(int gun, int count, int avgPrice = 0) {
+        doc.m_aGunHeld[gun] = {avgPrice, count};
+        doc.m_nGuns += count;
+        doc.m_nCoatUsed += count * doc.m_aGun[gun].nSpace;
+    }
+    void SetMoney(int cash, int bank, int debt) {
+        doc.m_nCash = cash;
+        doc.m_nBank = bank;
+        doc.m_nDebt = debt;
+        doc.RecomputeTotal();
+    }
+};
+
+struct Game : GameWith<FakeHost> {
     // Clears the boxes and sounds recorded so far.
     void Forget();
-    void Hold(int drug, int units, int avgPrice = 0);
-    void HoldGuns(int gun, int count, int avgPrice = 0);
-    void SetMoney(int cash, int bank, int debt);
 };

@@ -69,6 +69,13 @@ TEST(Quantity, MaximumOfOneShowsOnlyOne) {
     EXPECT_EQ(q.SliderPosition(), 1);
 }
 
+TEST(Quantity, RefusalNamesTheRange) {
+    const CQuantity q(QuantityRequest{L"Deposit Money", L"", L"", 250});
+    EXPECT_EQ(q.RefusalText(CQuantity::Read::OutOfRange),
+              L"Please enter an integer between 1 and 250.");
+    EXPECT_EQ(q.RefusalText(CQuantity::Read::NotANumber), L"Please enter an integer.");
+}
+
 TEST(Quantity, PayoutOfLargeAmountsHeldInRange) {
     CQuantity q(Sale(2000000000, 116000, 0));
     q.Max();

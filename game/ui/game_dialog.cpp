@@ -1,0 +1,41 @@
+#include "game/ui/game_dialog.h"
+
+#include <wx/xrc/xmlres.h>
+
+void LoadGameDialog(wxDialog& dialog, wxWindow* parent, const char* id, wxSize clientSize) {
+    wxXmlResource::Get()->LoadDialog(&dialog, parent, id);
+    dialog.SetClientSize(dialog.ConvertDialogToPixels(clientSize));
+}
+
+void AddColumns(wxListCtrl& list, std::initializer_list<ListColumn> columns) {
+    int index = 0;
+    for (const ListColumn& column : columns)
+        list.InsertColumn(index++, column.title, column.format, list.FromDIP(column.width));
+}
+
+long SelectedRow(const wxListCtrl& list) {
+    return list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+}
+
+long AppendRow(wxListCtrl& list, int tableRow, std::initializer_list<wxString> cells) {
+    const long row = list.InsertItem(list.GetItemCount(), *cells.begin());
+    int column = 0;
+    for (const wxString& cell : cells) {
+        if (column > 0)
+            list.SetItem(row, column, cell);
+        ++column;
+    }
+    list.SetItemData(row, tableRow);
+    return row;
+}
+
+int TableRow(const wxListCtrl& list, long row) {
+    return static_cast<int>(list.GetItemData(row));
+}
+
+void ShowCountOrRemove(wxListCtrl& list, long row, int column, int count) {
+    if (count > 0)
+        list.SetItem(row, column, wxString::Format("%d", count));
+    else
+        list.DeleteItem(row);
+}

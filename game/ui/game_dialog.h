@@ -1,0 +1,25 @@
+#pragma once
+// What the game's dialogs share: their phone-sized layouts and report lists whose rows carry
+// the table row they show.
+#include <wx/dialog.h>
+#include <wx/listctrl.h>
+
+#include <initializer_list>
+
+// Loads layout id into dialog with a client area of clientSize dialog units.
+void LoadGameDialog(wxDialog& dialog, wxWindow* parent, const char* id, wxSize clientSize);
+
+struct ListColumn {
+    const char* title;
+    wxListColumnFormat format;
+    int width; // pixels of the phone's screen
+};
+
+void AddColumns(wxListCtrl& list, std::initializer_list<ListColumn> columns);
+// The row selected, -1 with none.
+long SelectedRow(const wxListCtrl& list);
+// Appends a row whose item data is tableRow.
+long AppendRow(wxListCtrl& list, int tableRow, std::initializer_list<wxString> cells);
+int TableRow(const wxListCtrl& list, long row);
+// A row whose count changed: the new count in column, or no row once it is 0.
+void ShowCountOrRemove(wxListCtrl& list, long row, int column, int count);

@@ -1,9 +1,12 @@
 #include "customizer/config_sheet.h"
 
+#include "customizer/about_page.h"
 #include "customizer/config_page.h"
 #include "customizer/home_page.h"
 #include "customizer/launcher_page.h"
+#include "customizer/restore_page.h"
 #include "customizer/tabs_page.h"
+#include "customizer/themes_page.h"
 
 #include <wx/bookctrl.h>
 #include <wx/sizer.h>
@@ -39,6 +42,9 @@ void CConfigSheet::AddPages() {
     AddPage(new CTabsPage(this));
     AddPage(new CHomePage(this));
     AddPage(new CLauncherPage(this));
+    AddPage(new CThemesPage(this));
+    AddPage(new CRestorePage(this));
+    AddPage(new CAboutPage(this));
     LayoutDialog();
     SetClientSize(kPhoneClientSize);
     Centre();

@@ -1,6 +1,7 @@
 #include "customizer/theme_preview.h"
 
 #include "engine/engine_files.h"
+#include "engine/theme_archive.h"
 #include "platform/device_path.h"
 
 #include <wx/log.h>
@@ -23,5 +24,5 @@ wxImage LoadPreviewImage(const std::wstring& picturePath, int width, int height)
 }
 
 bool ArchiveLiesInThemesFolder(const std::wstring& archivePath) {
-    return wxString(GetDirectoryOfPath(archivePath)).CmpNoCase(GetThemesFolder()) == 0;
+    return EqualsIgnoringCase(GetDirectoryOfPath(archivePath), GetThemesFolder());
 }

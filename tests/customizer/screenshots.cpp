@@ -1,6 +1,7 @@
 // Saves a PNG of every page and dialog of the customizer, shown on the device that
 // CE_DEVICE_ROOT names (the sample device), into the folder given as the only argument.
 // scripts/screenshots runs it under Xvfb.
+#include "customizer/config_sheet.h"
 #include "customizer/file_browser_dialog.h"
 #include "engine/engine_files.h"
 #include "engine/progress_dialog.h"
@@ -11,6 +12,7 @@
 #include <wx/dcscreen.h>
 #include <wx/display.h>
 #include <wx/evtloop.h>
+#include <wx/listbox.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
@@ -77,15 +79,51 @@ void ShowProgressDialog(wxWindow*& shown) {
     shown = progress;
 }
 
+void ShowSheetOn(std::size_t page, wxWindow*& shown) {
+    auto* sheet = new CConfigSheet("Vorlin 2D Customizer", nullptr, page);
+    sheet->AddPages();
+    sheet->Show();
+    shown = sheet;
+}
+
+template <std::size_t page> void ShowPage(wxWindow*& shown) { ShowSheetOn(page, shown); }
+
+// The Themes page with its first theme selected, so that its preview shows.
+void ShowThemesPage(wxWindow*& shown) {
+    ShowSheetOn(3, shown);
+    auto* themes = dynamic_cast<wxListBox*>(shown->FindWindow(1013));
+    if (!themes || themes->IsEmpty())
+        return;
+    themes->SetSelection(0);
+    wxCommandEvent select(wxEVT_LISTBOX, themes->GetId());
+    select.SetEventObject(themes);
+    select.SetInt(0);
+    themes->GetEventHandler()->ProcessEvent(select);
+}
+
 struct Screenshot {
     const char* name;
     void (*show)(wxWindow*& shown);
 };
 
 const Screenshot kScreenshots[] = {
+    {"01-tabs-page", ShowPage<0>},
+    {"02-home-page", ShowPage<1>},
+    {"03-launcher-page", ShowPage<2>},
+    {"04-themes-page", ShowThemesPage},
+    {"05-restore-page", ShowPage<4>},
+    {"06-about-page", ShowPage<5>},
     {"07-file-browser", ShowFileBrowser},
     {"08-progress-dialog", ShowProgressDialog},
 };
+
+// A review run reports a failed wxWidgets check and goes on, instead of waiting on its box.
+void PrintAssert(const wxString& file, int line, const wxString& function,
+                 const wxString& condition, const wxString& message) {
+    std::fprintf(stderr, "%s:%d: %s: check failed: %s %s\n", file.utf8_str().data(), line,
+                 function.utf8_str().data(), condition.utf8_str().data(),
+                 message.utf8_str().data());
+}
 
 // One window per run: under GTK 3 a second capture of the screen in the same process reads
 // back stale pixels.
@@ -96,6 +134,7 @@ public:
             std::fprintf(stderr, "usage: customizer_screenshots --list | OUTPUT_FOLDER NAME\n");
             return false;
         }
+        wxSetAssertHandler(PrintAssert);
         wxInitAllImageHandlers();
         LoadCustomizerLayouts();
         // The sample device holds the customizer where its package installs it.

@@ -1,0 +1,45 @@
+#include "customizer/about_page.h"
+
+#include <wx/listbox.h>
+#include <wx/stattext.h>
+#include <wx/xrc/xmlres.h>
+
+namespace {
+
+// The numbers of the program's file version.
+constexpr int kVersionMajor = 0;
+constexpr int kVersionMinor = 13;
+constexpr int kVersionBuild = 154;
+
+const char* const kCredits[] = {
+    "Thanks to my family for their patience and support",
+    "Programming: Quentin Marsh",
+    "Program icon: Lena Voss",
+    "Theme files for testing: Piet Okafor",
+    "...",
+    "Anna Berg",
+    "Colm Doyle",
+    "Eszter Fodor",
+    "Gus Halvorsen",
+    "Ines Jansen",
+    "Kai Lindqvist",
+    "Mara Novak",
+    "...",
+    "Like the customizer? A donation keeps it going.",
+};
+
+} // namespace
+
+CAboutPage::CAboutPage(CConfigSheet* sheet) : CConfigPage(sheet, 108, 136, 142) {}
+
+bool CAboutPage::OnInitDialog() {
+    CConfigPage::OnInitDialog();
+    m_version = XRCCTRL(*this, "1032", wxStaticText);
+    m_credits = XRCCTRL(*this, "1036", wxListBox);
+    m_version->SetLabel(
+        wxString::Format("Version %d.%d.%d", kVersionMajor, kVersionMinor, kVersionBuild));
+    m_credits->Clear();
+    for (const char* line : kCredits)
+        m_credits->Append(line);
+    return false;
+}

@@ -1,0 +1,139 @@
+#include "customizer/themes_page.h"
+
+#include "customizer/file_browser_dialog.h"
+#include "customizer/message_box.h"
+#include "customizer/theme_preview.h"
+#include "engine/apply_theme.h"
+#include "engine/engine_files.h"
+#include "engine/theme_archive.h"
+#include "engine/theme_list.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+
+#include <wx/button.h>
+#include <wx/listbox.h>
+#include <wx/statbmp.h>
+#include <wx/xrc/xmlres.h>
+
+CThemesPage::CThemesPage(CConfigSheet* sheet) : CConfigPage(sheet, 106, 134, 140) {}
+
+bool CThemesPage::OnInitDialog() {
+    CConfigPage::OnInitDialog();
+    m_themeList = XRCCTRL(*this, "1013", wxListBox);
+    m_preview = XRCCTRL(*this, "1024", wxStaticBitmap);
+    m_removeButton = XRCCTRL(*this, "1019", wxButton);
+    Bind(wxEVT_BUTTON, &CThemesPage::OnApplyTheme, this, 1014);
+    Bind(wxEVT_BUTTON, &CThemesPage::OnAddTheme, this, 1015);
+    Bind(wxEVT_BUTTON, &CThemesPage::OnRemoveTheme, this, 1019);
+    Bind(wxEVT_LISTBOX, &CThemesPage::OnSelChangeThemeList, this, 1013);
+
+    ce::WaitCursor wait;
+    wxSize size = PreviewSizeFor(m_removeButton->GetSize().GetWidth());
+    m_nPreviewWidth = size.GetWidth();
+    m_nPreviewHeight = size.GetHeight();
+    ShowPreview(GetPathToNullThemePreview());
+    return false;
+}
+
+void CThemesPage::OnSetActive() { FillThemeList(); }
+
+void CThemesPage::OnOK() {
+    // The sheet's OK reaches every created page; only the page on show applies a theme.
+    if (IsShown())
+        ApplySelectedTheme();
+}
+
+void CThemesPage::OnApplyTheme(wxCommandEvent&) {
+    ApplySelectedTheme();
+}
+
+void CThemesPage::ApplySelectedTheme() {
+    std::optional<std::wstring> name = SelectedThemeName();
+    if (!name)
+        return;
+    ApplyThemeByName(*name);
+    EndSheet(wxID_OK);
+}
+
+void CThemesPage::OnAddTheme(wxCommandEvent&) {
+    CFileBrowserDlg browser(this, "\\", "v2dct|zip");
+    if (browser.ShowModal() != wxID_OK)
+        return;
+    ce::WaitCursor wait;
+    std::wstring path = browser.GetSelectedPath().ToStdWstring();
+    if (!FileExists(path))
+        return;
+    if (!ArchiveHasThemeFiles(path)) {
+        AppMessageBox(this,
+                      "Unable to find HTCHomeSettings.xml or a hh_* file in the selected "
+                      "archive.\nAborting import.",
+                      ce::MB_OK);
+        return;
+    }
+    AddThemeToList(path);
+    FillThemeList();
+}
+
+void CThemesPage::OnRemoveTheme(wxCommandEvent&) {
+    std::optional<std::wstring> name = SelectedThemeName();
+    if (!name)
+        return;
+    {
+        ce::WaitCursor wait;
+        RemoveTheme(*name);
+    }
+    FillThemeList();
+}
+
+void CThemesPage::RemoveTheme(const std::wstring& name) {
+    std::wstring path = GetThemePathByName(name);
+    if (!FileExists(path))
+        return;
+    if (ArchiveLiesInThemesFolder(path)) {
+        if (AppMessageBox(this,
+                          "To remove a file from the themes directory you must delete it.\nAre "
+                          "you sure you want to delete this theme file?",
+                          ce::MB_YESNO) == ce::IDYES) {
+            ce::DeleteFile(path);
+            RemoveThemeFromList(name);
+        }
+        return;
+    }
+    if (AppMessageBox(this, "Are you sure that you would like to remove this theme from your list?",
+                      ce::MB_YESNO) != ce::IDYES)
+        return;
+    RemoveThemeFromList(name);
+    if (AppMessageBox(this, "Would you like to delete the theme file?", ce::MB_YESNO) == ce::IDYES)
+        ce::DeleteFile(path);
+}
+
+void CThemesPage::OnSelChangeThemeList(wxCommandEvent&) {
+    std::optional<std::wstring> name = SelectedThemeName();
+    if (!name)
+        return;
+    ce::WaitCursor wait;
+    ShowPreview(GetThemePreviewByName(*name));
+}
+
+void CThemesPage::FillThemeList() {
+    ce::WaitCursor wait;
+    std::vector<std::wstring> names;
+    GetThemeNames(&names);
+    // The list box scrolls sideways to its widest name by itself (wxLB_HSCROLL).
+    m_themeList->Clear();
+    for (const std::wstring& name : names)
+        m_themeList->Append(name);
+}
+
+std::optional<std::wstring> CThemesPage::SelectedThemeName() const {
+    int selection = m_themeList->GetSelection();
+    if (selection < 0 || selection >= static_cast<int>(m_themeList->GetCount()))
+        return std::nullopt;
+    return m_themeList->GetString(selection).ToStdWstring();
+}
+
+void CThemesPage::ShowPreview(const std::wstring& picturePath) {
+    wxImage thumbnail = LoadPreviewImage(picturePath, m_nPreviewWidth, m_nPreviewHeight);
+    m_preview->SetBitmap(thumbnail.IsOk() ? wxBitmap(thumbnail) : wxNullBitmap);
+    m_preview->SetSize(thumbnail.IsOk() ? thumbnail.GetSize() : wxSize(0, 0));
+}

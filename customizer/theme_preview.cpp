@@ -14,8 +14,6 @@ wxImage LoadPreviewImage(const std::wstring& picturePath, int width, int height)
     std::optional<std::filesystem::path> host = ce::HostPathOf(picturePath);
     if (!host || width <= 0 || height <= 0)
         return {};
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
-        wxImage::AddHandler(new wxJPEGHandler);
     wxLogNull quiet; // a picture that does not decode shows nothing, not an error box
     wxImage picture;
     if (!picture.LoadFile(host->string(), wxBITMAP_TYPE_ANY))

@@ -43,7 +43,8 @@ TEST_F(StartUp, ShowsThePhoneSizedSheetOnTheTabsPage) {
         std::vector<wxString> captions;
         for (std::size_t i = 0; i < sheet.GetBookCtrl()->GetPageCount(); ++i)
             captions.push_back(sheet.GetBookCtrl()->GetPageText(i));
-        EXPECT_EQ(captions, (std::vector<wxString>{"Tabs", "Home", "Launcher"}));
+        EXPECT_EQ(captions, (std::vector<wxString>{"Tabs", "Home", "Launcher", "Themes", "Restore",
+                                                   "About"}));
         EXPECT_EQ(sheet.GetBookCtrl()->GetSelection(), 0);
         PressOK(sheet);
     });

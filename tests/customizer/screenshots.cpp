@@ -86,7 +86,9 @@ void ShowSheetOn(std::size_t page, wxWindow*& shown) {
     shown = sheet;
 }
 
-template <std::size_t page> void ShowPage(wxWindow*& shown) { ShowSheetOn(page, shown); }
+template <std::size_t page> void ShowPage(wxWindow*& shown) {
+    ShowSheetOn(page, shown);
+}
 
 // The Themes page with its first theme selected, so that its preview shows.
 void ShowThemesPage(wxWindow*& shown) {
@@ -107,14 +109,10 @@ struct Screenshot {
 };
 
 const Screenshot kScreenshots[] = {
-    {"01-tabs-page", ShowPage<0>},
-    {"02-home-page", ShowPage<1>},
-    {"03-launcher-page", ShowPage<2>},
-    {"04-themes-page", ShowThemesPage},
-    {"05-restore-page", ShowPage<4>},
-    {"06-about-page", ShowPage<5>},
-    {"07-file-browser", ShowFileBrowser},
-    {"08-progress-dialog", ShowProgressDialog},
+    {"01-tabs-page", ShowPage<0>},        {"02-home-page", ShowPage<1>},
+    {"03-launcher-page", ShowPage<2>},    {"04-themes-page", ShowThemesPage},
+    {"05-restore-page", ShowPage<4>},     {"06-about-page", ShowPage<5>},
+    {"07-file-browser", ShowFileBrowser}, {"08-progress-dialog", ShowProgressDialog},
 };
 
 // A review run reports a failed wxWidgets check and goes on, instead of waiting on its box.

@@ -15,12 +15,13 @@ TEST(PreviewSizeFor, IsFourThirdsAsHighAsWide) {
 
 class Preview : public testing::Test {
 protected:
+    // The program has every picture handler; this test needs the one for previews.
+    static void SetUpTestSuite() { wxImage::AddHandler(new wxJPEGHandler); }
+
     void WriteJpeg(const std::wstring& devicePath, const wxColour& colour) {
         device.WriteFile(devicePath, "");
         wxImage picture(40, 30);
         picture.SetRGB(wxRect(0, 0, 40, 30), colour.Red(), colour.Green(), colour.Blue());
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
-            wxImage::AddHandler(new wxJPEGHandler);
         ASSERT_TRUE(picture.SaveFile(device.Host(devicePath).string(), wxBITMAP_TYPE_JPEG));
     }
     TempDevice device;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 // A failed wxWidgets check fails the test instead of opening a box that nobody answers.
 static void FailTestOnAssert(const wxString& file, int line, const wxString& function,
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     if (!initializer.IsOk())
         return 1;
     wxSetAssertHandler(FailTestOnAssert);
+    // Logged errors go to the test's output; a log window would wait for a click.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     wxTheApp->CallOnInit();
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,45 @@
+#include "customizer/config_sheet.h"
+#include "tests/customizer/customizer_run.h"
+
+#include <gtest/gtest.h>
+#include <wx/listbox.h>
+#include <wx/stattext.h>
+
+namespace {
+
+constexpr std::size_t kAboutPage = 5;
+
+using AboutPage = CustomizerRun;
+
+TEST_F(AboutPage, ShowsTheVersionAndTheCredits) {
+    wxString version;
+    wxArrayString credits;
+    Run([&](CConfigSheet& sheet) {
+        ShowPage(sheet, kAboutPage);
+        version = PageControl<wxStaticText>(sheet, 1032)->GetLabel();
+        credits = PageControl<wxListBox>(sheet, 1036)->GetStrings();
+        PressCancel(sheet);
+    });
+    EXPECT_EQ(version, "Version 0.13.154");
+    ASSERT_EQ(credits.size(), 14u);
+    EXPECT_EQ(credits[4], "...");
+    EXPECT_EQ(credits[12], "...");
+}
+
+TEST_F(AboutPage, ApplyAndCancelChangeNothing) {
+    bool open = false;
+    Run([&](CConfigSheet& sheet) {
+        ShowPage(sheet, kAboutPage);
+        PressApply(sheet);
+        PressPageCancel(sheet);
+        open = sheet.IsModal();
+        PressOK(sheet);
+    });
+    EXPECT_TRUE(open);
+    EXPECT_EQ(boxes.shown().size(), 0u);
+    EXPECT_EQ(Live(), kLiveSettings);
+    EXPECT_FALSE(HasWorkingCopy());
+    EXPECT_EQ(TodayState(), kTodayOn);
+}
+
+} // namespace

@@ -46,10 +46,18 @@ bool CRestorePage::OnInitDialog() {
     return false;
 }
 
-void CRestorePage::OnBackupSettings(wxCommandEvent&) { Run(kBackupSettings); }
-void CRestorePage::OnRestoreSettings(wxCommandEvent&) { Run(kRestoreSettings); }
-void CRestorePage::OnBackupTheme(wxCommandEvent&) { Run(kBackupTheme); }
-void CRestorePage::OnRestoreTheme(wxCommandEvent&) { Run(kRestoreTheme); }
+void CRestorePage::OnBackupSettings(wxCommandEvent&) {
+    Run(kBackupSettings);
+}
+void CRestorePage::OnRestoreSettings(wxCommandEvent&) {
+    Run(kRestoreSettings);
+}
+void CRestorePage::OnBackupTheme(wxCommandEvent&) {
+    Run(kBackupTheme);
+}
+void CRestorePage::OnRestoreTheme(wxCommandEvent&) {
+    Run(kRestoreTheme);
+}
 
 void CRestorePage::Run(const RestoreCommand& command) {
     if (ce::MessageBox(this, command.question, command.caption, ce::MB_YESNO) != ce::IDYES)

@@ -35,11 +35,13 @@ bool CThemesPage::OnInitDialog() {
     return false;
 }
 
-void CThemesPage::OnSetActive() { FillThemeList(); }
+void CThemesPage::OnSetActive() {
+    FillThemeList();
+}
 
 void CThemesPage::OnOK() {
     // The sheet's OK reaches every created page; only the page on show applies a theme.
-    if (IsShown())
+    if (IsShownOnScreen())
         ApplySelectedTheme();
 }
 

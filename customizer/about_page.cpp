@@ -12,7 +12,7 @@ constexpr int kVersionMinor = 13;
 constexpr int kVersionBuild = 154;
 
 const char* const kCredits[] = {
-    "Thanks to my family for their patience and support",
+    "Thanks to my family for their support",
     "Programming: Quentin Marsh",
     "Program icon: Lena Voss",
     "Theme files for testing: Piet Okafor",

@@ -6,7 +6,8 @@
 void DrawPageHeader(wxDC& dc, const wxString& title, int scrollOffset) {
     // The band reaches the screen's right edge whatever the window's width, as on the phone.
     int width = wxSystemSettings::GetMetric(wxSYS_SCREEN_X);
-    wxFont bold = dc.GetFont();
+    // A fresh paint context on the phone holds the system font, not the window's.
+    wxFont bold = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     bold.SetWeight(wxFONTWEIGHT_BOLD);
     dc.SetFont(bold);
     dc.SetTextForeground(wxColour(0, 0, 156));

@@ -133,7 +133,6 @@ public:
             return false;
         }
         wxSetAssertHandler(PrintAssert);
-        wxInitAllImageHandlers();
         LoadCustomizerLayouts();
         // The sample device holds the customizer where its package installs it.
         SetInstallDirectory(L"\\Program Files\\Vorlin2DConfig");

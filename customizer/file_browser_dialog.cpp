@@ -17,9 +17,9 @@ constexpr int kCommandCancel = 2;
 
 } // namespace
 
-CFileBrowserDlg::CFileBrowserDlg(wxWindow* parent, const wxString& startFolder,
+CFileBrowserDlg::CFileBrowserDlg(wxWindow* parent, const wxString& /*startFolder*/,
                                  const wxString& filter)
-    : m_strFilter(filter), m_strStartFolder(startFolder), m_images(16, 16) {
+    : m_strFilter(filter), m_images(16, 16) {
     wxXmlResource::Get()->LoadDialog(this, parent, "101");
     SetClientSize(ConvertDialogToPixels(wxSize(156, 172)));
     m_tree = XRCCTRL(*this, "1028", wxTreeCtrl);

@@ -33,7 +33,6 @@ private:
     std::vector<std::wstring> m_populatedFolders;
     wxTreeCtrl* m_tree = nullptr;
     wxString m_strFilter;
-    wxString m_strStartFolder;
     wxString m_strChosenPath;
     wxImageList m_images;
 };

@@ -20,17 +20,17 @@ bool Covers(const wxWindow& window, const wxPoint& screenPoint) {
 
 CDlgBuySell::CDlgBuySell(wxWindow* parent, CKStallDoc& doc)
     : m_doc(doc), m_bMaxDragDrop(doc.m_bMaxDragDrop != 0) {
-    LoadGameDialog(*this, parent, "130", wxSize(137, 176));
+    LoadGameDialog(*this, parent, "130", wxSize(137, 194));
     m_listHolding = XRCCTRL(*this, "1002", wxListCtrl);
     m_listSale = XRCCTRL(*this, "1005", wxListCtrl);
     m_staticCoat = XRCCTRL(*this, "1053", wxStaticText);
     m_staticCash = XRCCTRL(*this, "1055", wxStaticText);
     m_dragImage.SetDragImage(wxXmlResource::Get()->LoadBitmap("140"));
 
-    AddColumns(*m_listSale, {{"Drug", wxLIST_FORMAT_LEFT, 52}, {"Price", wxLIST_FORMAT_RIGHT, 44}});
-    AddColumns(*m_listHolding, {{"Drug", wxLIST_FORMAT_LEFT, 52},
-                                {"Qty", wxLIST_FORMAT_CENTRE, 28},
-                                {"Price", wxLIST_FORMAT_RIGHT, 44}});
+    AddColumns(*m_listSale, {{"Drug", wxLIST_FORMAT_LEFT, 56}, {"Price", wxLIST_FORMAT_RIGHT, 40}});
+    AddColumns(*m_listHolding, {{"Drug", wxLIST_FORMAT_LEFT, 56},
+                                {"Qty", wxLIST_FORMAT_CENTRE, 26},
+                                {"Price", wxLIST_FORMAT_RIGHT, 43}});
     UpdateCashAndCoat();
     FillLists();
 
@@ -42,6 +42,11 @@ CDlgBuySell::CDlgBuySell(wxWindow* parent, CKStallDoc& doc)
     Bind(wxEVT_MOTION, &CDlgBuySell::OnMouseMove, this);
     Bind(wxEVT_LEFT_UP, &CDlgBuySell::OnLButtonUp, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CDlgBuySell::OnCaptureLost, this);
+}
+
+// A window that goes with the mouse captured would leave the capture to a dead window.
+CDlgBuySell::~CDlgBuySell() {
+    EndDrag();
 }
 
 void CDlgBuySell::UpdateCashAndCoat() {

@@ -15,6 +15,7 @@ public:
     // A drag buys the most or sells everything when the record's m_bMaxDragDrop is set, and
     // asks how many as the buttons do otherwise.
     CDlgBuySell(wxWindow* parent, CKStallDoc& doc);
+    ~CDlgBuySell() override;
 
 private:
     enum DragSource { kNoDrag, kFromSale, kFromHolding };

@@ -16,7 +16,7 @@ void CDragImage::BeginDrag(wxWindow* owner, const wxPoint& point) {
     EndDrag();
     if (!m_bitmap.IsOk())
         return;
-    m_pWnd = new wxPopupWindow(owner, wxBORDER_NONE);
+    m_pWnd = new wxPopupWindow(owner, wxBORDER_NONE | wxFRAME_SHAPED);
     m_pWnd->SetSize(m_bitmap.GetSize());
     m_pWnd->SetShape(wxRegion(m_bitmap, *wxWHITE));
     m_pWnd->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {

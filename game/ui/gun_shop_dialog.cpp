@@ -8,7 +8,7 @@
 #include <wx/xrc/xmlres.h>
 
 CDlgGunShop::CDlgGunShop(wxWindow* parent, CKStallDoc& doc) : m_doc(doc) {
-    LoadGameDialog(*this, parent, "135", wxSize(137, 169));
+    LoadGameDialog(*this, parent, "135", wxSize(138, 184));
     m_btnDrop = XRCCTRL(*this, "1015", wxButton);
     m_btnSell = XRCCTRL(*this, "1012", wxButton);
     m_btnBuy = XRCCTRL(*this, "1008", wxButton);

@@ -6,7 +6,7 @@
 #include <wx/xrc/xmlres.h>
 
 CDlgHighScores::CDlgHighScores(wxWindow* parent, CGameHost& host, int nSelect) : m_host(host) {
-    LoadGameDialog(*this, parent, "140", wxSize(137, 171));
+    LoadGameDialog(*this, parent, "140", wxSize(138, 178));
     m_listScores = XRCCTRL(*this, "1003", wxListCtrl);
     AddColumns(*m_listScores, {{"Name", wxLIST_FORMAT_LEFT, 110},
                                {"Money", wxLIST_FORMAT_RIGHT, 75},

@@ -1,0 +1,158 @@
+// Saves a PNG of every dialog of the game, shown over a game in progress, into the folder
+// given as the first argument. scripts/screenshots runs it under Xvfb, on a device of its own
+// whose registry takes the sample high scores.
+#include "game/rules/profile.h"
+#include "game/ui/buy_sell_dialog.h"
+#include "game/ui/cop_chase_dialog.h"
+#include "game/ui/finances_dialog.h"
+#include "game/ui/gun_shop_dialog.h"
+#include "game/ui/high_scores_dialog.h"
+#include "game/ui/quantity_dialogs.h"
+#include "game/ui/travel_dialogs.h"
+#include "tests/game/ui/dialog_host.h"
+#include "tests/support/window_picture.h"
+
+#include <string>
+
+namespace {
+
+// A game on day 12 in the Old Quarter: a few drugs and a gun carried, a busy market.
+struct SampleGame {
+    SampleGame() {
+        doc.m_nDay = 12;
+        doc.m_nDistrict = 1;
+        doc.m_nCash = 23450;
+        doc.m_nBank = 4000;
+        doc.m_nDebt = 8200;
+        doc.RecomputeTotal();
+        doc.m_nHealth = 74;
+        const int prices[kDrugCount] = {2100, 0, 910, 7400, 28, 0, 820, 1600, 0, 1015, 160, 420};
+        for (int drug = 0; drug < kDrugCount; ++drug)
+            doc.m_anPrice[drug] = prices[drug];
+        doc.m_anPriceState[3] = 1;
+        doc.m_anPriceState[11] = 2;
+        for (const auto& [drug, units, paid] :
+             {std::tuple{0, 12, 1870}, {4, 40, 31}, {9, 6, 1102}}) {
+            doc.m_aDrugHeld[drug] = {paid, units};
+            doc.m_nCoatUsed += units;
+        }
+        doc.m_aGunHeld[1] = {3500, 1};
+        doc.m_nGuns = 1;
+        doc.m_nCoatUsed += doc.m_aGun[1].nSpace;
+    }
+
+    CCrtRandom random{12};
+    DialogHost host;
+    CKStallDoc doc{random, host};
+};
+
+SampleGame& Sample() {
+    static SampleGame game;
+    return game;
+}
+
+template <class Dialog> void Show(Dialog* dialog, wxWindow*& shown) {
+    dialog->Show();
+    shown = dialog;
+}
+
+void ShowBuySell(wxWindow*& shown) {
+    auto* dialog = new CDlgBuySell(nullptr, Sample().doc);
+    Find<wxListCtrl>(*dialog, "1005")
+        ->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    Show(dialog, shown);
+}
+
+// A sale row on its way to the coat, the picture under the pen above the right-hand list.
+void ShowBuySellDragging(wxWindow*& shown) {
+    auto* dialog = new CDlgBuySell(nullptr, Sample().doc);
+    Show(dialog, shown);
+    // Once the dialog was brought to the front for its picture, as a drag starts in a dialog
+    // already in front.
+    dialog->CallAfter([dialog] {
+        auto* sale = Find<wxListCtrl>(*dialog, "1005");
+        wxListEvent begin(wxEVT_LIST_BEGIN_DRAG, sale->GetId());
+        begin.SetEventObject(sale);
+        begin.m_itemIndex = 1;
+        sale->ProcessWindowEvent(begin);
+        const wxRect target = Find<wxListCtrl>(*dialog, "1002")->GetScreenRect();
+        wxMouseEvent move(wxEVT_MOTION);
+        move.SetPosition(dialog->ScreenToClient(target.GetPosition() + wxPoint(40, 70)));
+        dialog->ProcessWindowEvent(move);
+    });
+}
+
+void ShowQuantity(wxWindow*& shown) {
+    Show(new CDlgQuantity(nullptr,
+                          {L"Buying Hashish", L"You can afford 25\nYou have enough room for 25",
+                           L"How many do you buy?", 25}),
+         shown);
+}
+
+void ShowSellDrugs(wxWindow*& shown) {
+    QuantityRequest request{L"Selling Acid", L"You are carrying 12", L"", 12, true};
+    request.nPrice = 2100;
+    request.nAvgPrice = 1870;
+    auto* dialog = new CDlgSellDrugs(nullptr, request);
+    Slide(Find<wxSlider>(*dialog, "1006"), 8);
+    Show(dialog, shown);
+}
+
+void ShowCopChase(wxWindow*& shown) {
+    Show(new CDlgCopChase(nullptr, Sample().doc, 4), shown);
+}
+
+void ShowFinances(wxWindow*& shown) {
+    Show(new CDlgFinances(nullptr, Sample().doc), shown);
+}
+
+void ShowGunShop(wxWindow*& shown) {
+    auto* dialog = new CDlgGunShop(nullptr, Sample().doc);
+    Find<wxListCtrl>(*dialog, "1005")
+        ->SetItemState(3, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    Show(dialog, shown);
+}
+
+void ShowJet(wxWindow*& shown) {
+    Show(new CDlgJet(nullptr, Sample().doc), shown);
+}
+
+void ShowNewGame(wxWindow*& shown) {
+    Sample().doc.m_bGameOver = 1;
+    Show(new CDlgNewGame(nullptr, Sample().doc), shown);
+}
+
+void ShowEnterName(wxWindow*& shown) {
+    Show(new CDlgEnterName(nullptr, "Marlowe", "Number 3"), shown);
+}
+
+// Eight results, the new one in the third row marked.
+void ShowHighScores(wxWindow*& shown) {
+    const std::tuple<const wchar_t*, int, const wchar_t*> scores[] = {
+        {L"Vera", 1870455, L"Yes"}, {L"Jonas", 640200, L"Yes"}, {L"Marlowe", 212340, L"Yes"},
+        {L"Quint", 98000, L"No"},   {L"Ada", 41250, L"Yes"},    {L"Rook", 5100, L"Yes"},
+        {L"Tess", -2300, L"No"},    {L"Bo", -5500, L"Yes"}};
+    int slot = 1;
+    for (const auto& [name, money, alive] : scores) {
+        const std::wstring section = L"HiScores\\" + std::to_wstring(slot++);
+        WriteProfileString(section, L"Name", name);
+        WriteProfileInt(section, L"Money", money);
+        WriteProfileString(section, L"Alive", alive);
+    }
+    Show(new CDlgHighScores(nullptr, Sample().host, 2), shown);
+}
+
+const Screenshot kScreenshots[] = {
+    {"game-01-buy-sell", ShowBuySell},       {"game-02-buy-sell-dragging", ShowBuySellDragging},
+    {"game-03-quantity", ShowQuantity},      {"game-04-sell-drugs", ShowSellDrugs},
+    {"game-05-cop-chase", ShowCopChase},     {"game-06-finances", ShowFinances},
+    {"game-07-gun-shop", ShowGunShop},       {"game-08-jet", ShowJet},
+    {"game-09-new-game", ShowNewGame},       {"game-10-enter-name", ShowEnterName},
+    {"game-11-high-scores", ShowHighScores},
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return RunScreenshots(argc, argv, kScreenshots, LoadGameLayouts);
+}

@@ -1,0 +1,96 @@
+#include "tests/support/window_picture.h"
+
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// Lets the window map and paint, and timers such as the progress dialog's fire.
+void Settle() {
+    for (int turn = 0; turn < 10; ++turn) {
+        wxMilliSleep(50);
+        wxTheApp->Yield(true);
+    }
+}
+
+// A review run reports a failed wxWidgets check and goes on, instead of waiting on its box.
+void PrintAssert(const wxString& file, int line, const wxString& function,
+                 const wxString& condition, const wxString& message) {
+    std::fprintf(stderr, "%s:%d: %s: check failed: %s %s\n", file.utf8_str().data(), line,
+                 function.utf8_str().data(), condition.utf8_str().data(),
+                 message.utf8_str().data());
+}
+
+class ScreenshotApp : public wxApp {
+public:
+    ScreenshotApp(std::span<const Screenshot> screenshots, void (*prepare)())
+        : m_screenshots(screenshots), m_prepare(prepare) {}
+
+    bool OnInit() override {
+        if (argc != 3) {
+            std::fprintf(stderr, "usage: %s --list | OUTPUT_FOLDER NAME\n",
+                         argv[0].utf8_str().data());
+            return false;
+        }
+        wxSetAssertHandler(PrintAssert);
+        m_prepare();
+        for (const Screenshot& screenshot : m_screenshots)
+            if (argv[2] == screenshot.name) {
+                wxWindow* shown = nullptr;
+                screenshot.show(shown);
+                m_result = shown && SaveWindow(shown, argv[1], screenshot.name) ? 0 : 1;
+            }
+        return false;
+    }
+    int GetResult() const { return m_result; }
+
+private:
+    std::span<const Screenshot> m_screenshots;
+    void (*m_prepare)();
+    int m_result = 2;
+};
+
+} // namespace
+
+bool SaveWindow(wxWindow* window, const wxString& folder, const wxString& name) {
+    window->Raise();
+    window->Refresh();
+    Settle();
+    // What the screen shows (a window's own DC cannot be read back under GTK 3), taken whole
+    // and cut to the window.
+    wxSize screenSize = wxGetDisplaySize();
+    wxBitmap screenPicture(screenSize);
+    {
+        wxMemoryDC memory(screenPicture);
+        wxScreenDC screen;
+        memory.Blit(0, 0, screenSize.x, screenSize.y, &screen, 0, 0);
+    }
+    wxRect area = window->GetScreenRect().Intersect(wxRect(screenSize));
+    wxString file = folder + "/" + name + ".png";
+    bool saved = screenPicture.GetSubBitmap(area).SaveFile(file, wxBITMAP_TYPE_PNG);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", file.utf8_str().data());
+    return saved;
+}
+
+int RunScreenshots(int argc, char** argv, std::span<const Screenshot> screenshots,
+                   void (*prepare)()) {
+    if (argc == 2 && std::string(argv[1]) == "--list") {
+        for (const Screenshot& screenshot : screenshots)
+            std::printf("%s\n", screenshot.name);
+        return 0;
+    }
+    auto* app = new ScreenshotApp(screenshots, prepare);
+    wxApp::SetInstance(app);
+    wxEntryStart(argc, argv);
+    app->CallOnInit();
+    const int result = app->GetResult();
+    wxEntryCleanup();
+    return result;
+}

@@ -151,8 +151,6 @@ void BackupTheme(bool force) {
     BuildThemeFileList(list, true);
     // Written beside the old backup, which stays until the new one is complete.
     std::wstring newPath = backupPath + L".new";
-    if (WriteBackupArchive(newPath, list))
-        ce::MoveFile(newPath, backupPath);
-    else
+    if (!WriteBackupArchive(newPath, list) || !ce::MoveFile(newPath, backupPath))
         ce::DeleteFile(newPath);
 }

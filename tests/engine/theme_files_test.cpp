@@ -91,13 +91,30 @@ TEST_F(ThemeFiles, AnExistingBackupStaysWithoutForceAndIsReplacedWithIt) {
               (std::vector<std::string>{"/Windows/HTCHomeSettings.xml"}));
 }
 
+// The new archive cannot be written beside the old one, or cannot take its place: the old
+// backup stays, and no new archive is left beside it.
 TEST_F(ThemeFiles, ABackupThatCannotBeWrittenKeepsTheOldOne) {
     device.WriteFile(LIVE, "<HTCHome/>");
-    device.WriteFile(THEME_BACKUP, "old backup");
-    // Where the new archive would be written beside the old one.
-    device.MakeFolder(THEME_BACKUP + L".new");
-    BackupTheme(true);
-    EXPECT_EQ(device.ReadFile(THEME_BACKUP), "old backup");
+    const std::wstring newArchive = THEME_BACKUP + L".new";
+    const struct {
+        const char* failure;
+        bool folderInTheWay;
+        bool oldReadOnly;
+    } cases[] = {
+        {"a folder where the new archive goes", true, false},
+        {"a read-only old backup", false, true},
+    };
+    for (const auto& c : cases) {
+        device.WriteFile(THEME_BACKUP, "old backup");
+        device.SetReadOnly(THEME_BACKUP, c.oldReadOnly);
+        if (c.folderInTheWay)
+            device.MakeFolder(newArchive);
+        BackupTheme(true);
+        EXPECT_EQ(device.ReadFile(THEME_BACKUP), "old backup") << c.failure;
+        EXPECT_FALSE(std::filesystem::is_regular_file(device.Host(newArchive))) << c.failure;
+        device.SetReadOnly(THEME_BACKUP, false);
+        std::filesystem::remove(device.Host(newArchive));
+    }
 }
 
 } // namespace

@@ -116,8 +116,10 @@ bool WriteBackupArchive(const std::wstring& archivePath, const ThemeFileList& li
         progress.Step(L"Backing up theme files\nFile " + std::to_wstring(i) + L" of " +
                           std::to_wstring(count) + L"\n" + element,
                       i);
-        if (ce::AddFileToArchive(archive, EntryNameOf(element), element) ==
-            ce::ARCHIVE_WRITE_FAILED)
+        // A listed file that cannot be opened has no entry and is no failure; one that fails
+        // while it is read would leave a cut-short entry that a restore would install.
+        ce::ArchiveResult added = ce::AddFileToArchive(archive, EntryNameOf(element), element);
+        if (added != ce::ARCHIVE_OK && added != ce::ARCHIVE_OPEN_FAILED)
             complete = false;
         ce::SetFileAttributes(element, ce::FILE_ATTRIBUTE_NORMAL);
     }

@@ -117,6 +117,43 @@ TEST_F(Files, DeleteFileRemovesOnlyWritableFiles) {
     EXPECT_TRUE(device.Exists(L"\\Windows\\Folder"));
 }
 
+// The moved file takes the target's place whole, in any letter case of its name; a refused
+// move leaves every file as it was.
+TEST_F(Files, MoveFileReplacesOnlyAWritableFile) {
+    const struct {
+        const wchar_t* from;
+        const wchar_t* to;
+        const wchar_t* landed; // where the moved bytes are then, as spelt on the host
+    } cases[] = {
+        {L"\\Windows\\plain.txt", L"\\Windows\\new.txt", L"\\Windows\\new.txt"},
+        {L"\\Windows\\plain.txt", L"\\WINDOWS\\OLD.TXT", L"\\Windows\\old.txt"},
+        {L"\\Windows\\plain.txt", L"\\Windows\\locked.txt", nullptr},
+        {L"\\Windows\\plain.txt", L"\\Windows\\Folder", nullptr},
+        {L"\\Windows\\plain.txt", L"\\Missing\\new.txt", nullptr},
+        {L"\\Windows\\plain.txt", L"\\..\\new.txt", nullptr},
+        {L"\\Windows\\Folder", L"\\Windows\\new.txt", nullptr},
+        {L"\\Windows\\missing.txt", L"\\Windows\\new.txt", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fs::path(c.from).string() + " -> " + fs::path(c.to).string());
+        device.WriteFile(L"\\Windows\\plain.txt", "plain");
+        device.WriteFile(L"\\Windows\\old.txt", "old");
+        EXPECT_EQ(ce::MoveFile(c.from, c.to), c.landed != nullptr);
+        if (c.landed) {
+            EXPECT_EQ(device.ReadFile(c.landed), "plain");
+            EXPECT_FALSE(device.Exists(L"\\Windows\\plain.txt"));
+        } else {
+            EXPECT_EQ(device.ReadFile(L"\\Windows\\plain.txt"), "plain");
+            EXPECT_EQ(device.ReadFile(L"\\Windows\\old.txt"), "old");
+            EXPECT_EQ(device.ReadFile(L"\\Windows\\locked.txt"), "locked");
+            EXPECT_TRUE(fs::is_directory(device.Host(L"\\Windows\\Folder")));
+            EXPECT_FALSE(device.Exists(L"\\Windows\\new.txt"));
+        }
+        fs::remove(device.Host(L"\\Windows\\new.txt"));
+    }
+    EXPECT_FALSE(fs::exists(device.root().parent_path() / "new.txt"));
+}
+
 TEST(FindFiles, ListsMatchesInNameOrder) {
     TempDevice device;
     for (const wchar_t* name : {L"b.txt", L"A.txt", L"c.dat", L"hh_x.png", L"ab.txt", L"noext"})

@@ -64,10 +64,12 @@ protected:
 TEST_F(ApplyThemeTest, AListedThemeReplacesTheInstalledLook) {
     device.WriteFile(LIVE, SettingsWithLayout("10,10", "mine", {"hh_clock.png", "hh_bg.png"}));
     device.WriteFile(L"\\Windows\\hh_keep.png", "kept");
+    device.WriteFile(L"\\Windows\\hh_wall.png", BinaryImage(1));
     std::string themeSettings = SettingsWithLayout("20,30", "theirs");
     WriteArchive(L"\\Storage Card\\Night.v2dct", {{"Night/HTCHomeSettings.xml", themeSettings},
                                                   {"Night/hh_clock.png", "night clock"},
                                                   {"Night/HH_BG.PNG", "night bg"},
+                                                  {"Night/hh_wall.png", BinaryImage(2)},
                                                   {"Night/Night.tsk", "night scheme"},
                                                   {"Night/preview.jpg", "night preview"},
                                                   {"Night/readme.txt", "read me"}});
@@ -82,6 +84,7 @@ TEST_F(ApplyThemeTest, AListedThemeReplacesTheInstalledLook) {
     EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_clock.png"), "night clock");
     EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_bg.png"), "night bg");
     EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_keep.png"), "kept");
+    EXPECT_TRUE(device.ReadFile(L"\\Windows\\hh_wall.png") == BinaryImage(2));
     EXPECT_EQ(device.ReadFile(L"\\Windows\\Night.tsk"), "night scheme");
     EXPECT_EQ(device.ReadFile(ACTIVE_THEME), themeSettings);
     ExpectLayout("20,30", "mine");
@@ -97,17 +100,21 @@ TEST_F(ApplyThemeTest, AListedThemeReplacesTheInstalledLook) {
 TEST_F(ApplyThemeTest, RestoringTheBackupPutsTheBackedUpLookBack) {
     std::string liveSettings = SettingsWithLayout("10,10", "mine", {"hh_clock.png"});
     device.WriteFile(LIVE, liveSettings);
+    device.WriteFile(L"\\Windows\\hh_wall.png", BinaryImage(1));
     BackupTheme(true);
     WriteArchive(L"\\Night.zip", {{"HTCHomeSettings.xml", SettingsWithLayout("20,30", "theirs")},
                                   {"hh_clock.png", "night clock"},
-                                  {"hh_bg.png", "night bg"}});
+                                  {"hh_bg.png", "night bg"},
+                                  {"hh_wall.png", BinaryImage(2)}});
     ApplyTheme(L"\\Night.zip", L"Night");
     ASSERT_EQ(device.ReadFile(L"\\Windows\\hh_clock.png"), "night clock");
+    ASSERT_TRUE(device.ReadFile(L"\\Windows\\hh_wall.png") == BinaryImage(2));
 
     RestoreTheme();
 
     EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_clock.png"), "installed clock");
     EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_bg.png"), "installed bg");
+    EXPECT_TRUE(device.ReadFile(L"\\Windows\\hh_wall.png") == BinaryImage(1));
     EXPECT_EQ(device.ReadFile(ACTIVE_THEME), liveSettings);
     ExpectLayout("10,10", "mine");
     EXPECT_FALSE(device.Exists(WORKING));

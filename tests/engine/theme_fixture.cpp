@@ -34,3 +34,15 @@ std::string SettingsWithLayout(const std::string& pos, const std::string& title,
     xml << "</ImageList></HTCHome>\n";
     return xml.str();
 }
+
+std::string BinaryImage(unsigned seed) {
+    std::string bytes(300 * 1024, '\0');
+    std::uint32_t state = 2463534242u + seed;
+    for (char& byte : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = static_cast<char>(state);
+    }
+    return bytes;
+}

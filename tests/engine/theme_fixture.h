@@ -32,3 +32,7 @@ protected:
 // property ID_<widget>_POS of value pos and a non-layout property ID_<widget>_TITLE of title.
 std::string SettingsWithLayout(const std::string& pos, const std::string& title,
                                const std::vector<std::string>& images = {});
+
+// 300 KiB of bytes of every value, different for each seed: more than one block of the
+// archive kit, so a file that comes back byte for byte went through whole.
+std::string BinaryImage(unsigned seed);

@@ -8,6 +8,7 @@
 #include "platform/registry.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -58,6 +59,18 @@ protected:
             files[relative].assign(std::istreambuf_iterator<char>(in), {});
         }
         return files;
+    }
+
+    // Where an extraction that trusted an entry's name would write outside the device root:
+    // the name taken from the root, and an absolute name taken from the host's own root.
+    std::vector<fs::path> OutsideSpotsOf(std::string entryName) const {
+        std::replace(entryName.begin(), entryName.end(), '\\', '/');
+        std::vector<fs::path> spots;
+        for (const fs::path& spot : {(device.root() / entryName).lexically_normal(),
+                                     ("/" / fs::path(entryName)).lexically_normal()})
+            if (spot.has_filename() && !spot.string().starts_with(device.root().string() + "/"))
+                spots.push_back(spot);
+        return spots;
     }
 };
 
@@ -147,6 +160,8 @@ TEST_F(ApplyThemeTest, EachEntryGoesOverOneKnownFileOrNowhere) {
         {{"../Today.tsk", "scheme"}, "Windows/Today.tsk"},
         {{"..\\..\\Today.tsk", "scheme"}, "Windows/Today.tsk"},
         {{"..", "scheme"}, ""},
+        {{"../x", "new"}, ""},
+        {{"../../hh_clock.png", "new"}, "Windows/hh_clock.png"},
         {{"HH_CLOCK.PNG", "new"}, "Windows/hh_clock.png"},
         {{"/../../Windows/x/hh_clock.png", "new"}, "Windows/hh_clock.png"},
         {{"/etc/hh_clock.png", "new"}, "Windows/hh_clock.png"},
@@ -174,6 +189,8 @@ TEST_F(ApplyThemeTest, EachEntryGoesOverOneKnownFileOrNowhere) {
             EXPECT_EQ(after[c.changed], c.entry.data) << c.entry.name;
         }
         EXPECT_FALSE(fs::exists(device.root().parent_path() / "Today.tsk"));
+        for (const fs::path& spot : OutsideSpotsOf(c.entry.name))
+            EXPECT_FALSE(fs::exists(spot)) << spot;
         device.WriteFile(L"\\Windows\\hh_clock.png", "installed clock");
         fs::remove(device.Host(L"\\Windows\\Theme.TSK"));
         fs::remove(device.Host(L"\\Windows\\Today.tsk"));

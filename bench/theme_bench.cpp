@@ -80,8 +80,10 @@ std::optional<fs::path> MakeDevice(int count) {
                       "' && ls Windows | grep hh_ | sed 's|^|Windows/|' |"
                       " zip -q -" +
                       std::to_string(DEFLATE_LEVEL) + " -@ theme.zip";
-    if (std::system(zip.c_str()) != 0)
+    if (std::system(zip.c_str()) != 0) {
+        fs::remove_all(root);
         return std::nullopt;
+    }
     return root;
 }
 
@@ -103,19 +105,29 @@ std::pair<double, double> BestInTurns(const std::function<void()>& ours,
     return {bestOurs, bestTool};
 }
 
-void Shell(const std::string& command) {
-    if (std::system(command.c_str()) != 0)
-        std::fprintf(stderr, "failed: %s\n", command.c_str());
+// A run that failed part of its work timed nothing worth comparing: its row says so instead
+// of giving figures.
+bool g_failed = false;
+
+void Require(bool ok, const std::string& what) {
+    if (!ok && !g_failed)
+        std::fprintf(stderr, "failed: %s\n", what.c_str());
+    g_failed = g_failed || !ok;
 }
 
-void Measure(int count) {
+void Shell(const std::string& command) {
+    Require(std::system(command.c_str()) == 0, command);
+}
+
+bool Measure(int count) {
     std::optional<fs::path> made = MakeDevice(count);
     if (!made) {
         std::printf("%6d  no device could be made\n", count);
-        return;
+        return false;
     }
     const fs::path& root = *made;
     std::string inRoot = "cd '" + root.string() + "' && ";
+    g_failed = false;
 
     auto [apply, unzip] = BestInTurns([] { ApplyTheme(L"\\theme.zip", L"Bench"); },
                                       [&] { Shell(inRoot + "unzip -o -q theme.zip"); });
@@ -127,12 +139,19 @@ void Measure(int count) {
                               "grep hh_ | sed 's|^|Windows/|') | zip -q -" +
                               std::to_string(DEFLATE_LEVEL) + " -@ backup.zip");
                     });
+    Require(fs::exists(root / "Program Files/V2DC/Themes/DefaultThemeBACKUP.v2dct"), "BackupTheme");
+    if (g_failed) {
+        std::printf("%6d  failed\n", count);
+        fs::remove_all(root);
+        return false;
+    }
 
     std::printf("%6d  %9.3f %9.3f %6.2f   %9.3f %9.3f %6.2f   %7.1f %7.1f\n", count, apply, unzip,
                 apply / unzip, backup, zip, backup / zip, apply / count * 1e6,
                 backup / count * 1e6);
     std::fflush(stdout);
     fs::remove_all(root);
+    return true;
 }
 
 } // namespace
@@ -149,7 +168,8 @@ int main() {
                 "backup", "zip", "ratio", "us/file", "us/file");
     std::printf("%6s  %9s %9s %6s   %9s %9s %6s   %7s %7s\n", "", "", "", "", "", "", "", "apply",
                 "backup");
+    bool measured = true;
     for (int count : {100, 1000, 5000})
-        Measure(count);
-    return 0;
+        measured = Measure(count) && measured;
+    return measured ? 0 : 1;
 }

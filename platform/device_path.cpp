@@ -60,11 +60,11 @@ std::string EntryNamed(const fs::path& folder, const std::wstring& component) {
 }
 
 // Follows every symbolic link on the way like realpath, but also through links whose
-// target is missing, since writing through such a link would create the target.
-std::optional<fs::path> RealPathOf(const fs::path& path) {
+// target is missing, since writing through such a link would create the target. A relative
+// path is taken from resolved, a folder whose own links are already followed.
+std::optional<fs::path> RealPathOf(const fs::path& path, fs::path resolved = "/") {
     std::vector<fs::path> pending(path.begin(), path.end());
     std::reverse(pending.begin(), pending.end());
-    fs::path resolved = "/";
     int linksFollowed = 0;
     while (!pending.empty()) {
         fs::path component = pending.back();
@@ -100,8 +100,18 @@ bool IsWithin(const fs::path& path, const fs::path& folder) {
     return folderEnd == folder.end();
 }
 
+// Resolving the root means a look at every folder above it, for every path; it is done again
+// only when the root's text changes, as it does from one test's device to the next.
 std::optional<fs::path> RealRoot() {
-    return RealPathOf(fs::absolute(DeviceRoot()));
+    struct Resolved {
+        fs::path root;
+        std::optional<fs::path> real;
+    };
+    thread_local std::optional<Resolved> last;
+    fs::path root = fs::absolute(DeviceRoot());
+    if (!last || last->root != root)
+        last = Resolved{root, RealPathOf(root)};
+    return last->real;
 }
 
 } // namespace
@@ -123,11 +133,17 @@ std::optional<fs::path> HostPathOf(const std::wstring& devicePath) {
     if (!components)
         return std::nullopt;
     fs::path host = DeviceRoot();
-    for (const auto& component : *components)
-        host /= EntryNamed(host, component);
-    auto real = RealPathOf(fs::absolute(host));
+    fs::path belowRoot;
+    for (const auto& component : *components) {
+        std::string entry = EntryNamed(host, component);
+        host /= entry;
+        belowRoot /= entry;
+    }
     auto root = RealRoot();
-    if (!real || !root || !IsWithin(*real, *root))
+    if (!root)
+        return std::nullopt;
+    auto real = RealPathOf(belowRoot, *root);
+    if (!real || !IsWithin(*real, *root))
         return std::nullopt;
     return host;
 }

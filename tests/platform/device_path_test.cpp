@@ -98,6 +98,20 @@ TEST_F(DevicePath, ResolvesInsideTheRoot) {
     EXPECT_EQ(ce::HostPathOf(L""), device.root());
 }
 
+// The root named now is the one paths stay in: a link from a second device into the first
+// leads out of the second.
+TEST_F(DevicePath, EachRootIsTheOneNamedNow) {
+    const std::wstring settings = L"\\Windows\\HTCHomeSettings.xml";
+    EXPECT_EQ(ce::HostPathOf(settings), device.Host(settings));
+    {
+        TempDevice second;
+        fs::create_directory_symlink(device.Host(L"\\Windows"), second.Host(L"\\Windows"));
+        EXPECT_FALSE(ce::HostPathOf(settings));
+        EXPECT_EQ(ce::HostPathOf(L"\\Own.txt"), second.Host(L"\\Own.txt"));
+    }
+    EXPECT_EQ(ce::HostPathOf(settings), device.Host(settings));
+}
+
 TEST_F(DevicePath, NewFilesTakeTheGivenSpelling) {
     std::FILE* file = ce::OpenFile(L"\\WINDOWS\\Hh_New.PNG", "w");
     ASSERT_NE(file, nullptr);

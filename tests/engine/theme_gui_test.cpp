@@ -35,6 +35,12 @@ TEST_F(ThemeGui, AFileThatIsNoThemeArchiveIsRefusedAndChangesNothing) {
     device.WriteFile(L"\\text.zip", "hh_clock.png is not an archive");
     WriteArchive(L"\\readme.zip", {{"readme.txt", "x"}, {"Hh_clock.png", "x"}});
     WriteArchive(L"\\empty.zip", {});
+    device.WriteFile(ACTIVE_THEME, "<HTCHome/>");
+    const std::string todayItems =
+        "REGEDIT4\n\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today\\Items\\Calendar]\n"
+        "\"Enabled\"=dword:00000001\n";
+    device.WriteRegistry(todayItems);
     for (const wchar_t* archive :
          {L"\\truncated.zip", L"\\text.zip", L"\\readme.zip", L"\\empty.zip"}) {
         ScriptedMessageBoxes boxes{wxID_OK};
@@ -45,6 +51,8 @@ TEST_F(ThemeGui, AFileThatIsNoThemeArchiveIsRefusedAndChangesNothing) {
         EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_clock.png"), "installed clock");
         EXPECT_FALSE(device.Exists(WORKING));
         EXPECT_EQ(device.ReadFile(LIVE), "<HTCHome/>");
+        EXPECT_EQ(device.ReadFile(ACTIVE_THEME), "<HTCHome/>");
+        EXPECT_EQ(device.ReadRegistry(), todayItems);
     }
 }
 

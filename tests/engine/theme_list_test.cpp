@@ -73,7 +73,8 @@ TEST_F(ThemeList, AnArchiveAlreadyListedInAnyLetterCaseChangesNothing) {
 }
 
 TEST_F(ThemeList, ThePreviewIsTheLastPreviewEntryWhereverItLies) {
-    WriteArchive(L"\\Blue.zip", {{"images/preview.jpg", "first"},
+    WriteArchive(L"\\Blue.zip", {{"preview.jpg", "", true, 0, 0x10},
+                                 {"images/preview.jpg", "first"},
                                  {"Preview.JPEG", "second"},
                                  {"preview.jpg/", ""},
                                  {"other/preview.png", "not a preview"}});

@@ -3,7 +3,6 @@
 #include "engine/engine_files.h"
 #include "engine/operation_progress.h"
 #include "engine/settings_file.h"
-#include "engine/theme_archive.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/ui.h"

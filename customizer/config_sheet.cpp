@@ -29,8 +29,10 @@ CConfigSheet::CConfigSheet(const wxString& caption, wxWindow* parent, size_t fir
     // The pages need the screen's whole width.
     SetSheetInnerBorder(0);
     SetSheetOuterBorder(0);
-    Create(parent, wxID_ANY, caption);
+    // Set before the book control is made, so that it, the pages and controls that draw their
+    // own text (the Tabs page's list) inherit it.
     SetFont(wxFont(kPhoneFontPoints, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    Create(parent, wxID_ANY, caption);
     CreateButtons(wxOK | wxCANCEL);
     Bind(wxEVT_INIT_DIALOG, &CConfigSheet::OnInitDialog, this);
     Bind(wxEVT_BUTTON, &CConfigSheet::OnOK, this, wxID_OK);

@@ -23,8 +23,6 @@ bool CTabsPage::OnInitDialog() {
     m_tabList->Bind(wxEVT_LIST_ITEM_SELECTED, &CTabsPage::OnSelectionChangedTabList, this);
     m_tabList->Bind(wxEVT_LIST_ITEM_DESELECTED, &CTabsPage::OnSelectionChangedTabList, this);
 
-    // The list draws its rows in a font of its own unless it is given the page's.
-    m_tabList->SetFont(GetFont());
     m_tabList->EnableCheckBoxes();
     m_baseline = ReadTabList(GetPathToHTCHomeSettingsXmlFileActual());
     m_current = m_baseline;

@@ -50,6 +50,18 @@ TEST_F(StartUp, ShowsThePhoneSizedSheetOnTheTabsPage) {
     });
 }
 
+TEST_F(StartUp, EveryControlOfEveryPageTakesTheSheetsFont) {
+    Run([&](CConfigSheet& sheet) {
+        for (std::size_t page = 0; page < sheet.GetBookCtrl()->GetPageCount(); ++page) {
+            ShowPage(sheet, page);
+            for (wxWindow* control : ShownPage(sheet)->GetChildren())
+                EXPECT_EQ(control->GetFont().GetPointSize(), sheet.GetFont().GetPointSize())
+                    << "page " << page << ", control " << control->GetId();
+        }
+        PressCancel(sheet);
+    });
+}
+
 TEST_F(StartUp, MakesEachPageWhenFirstShownAndShowsOnlyThePageOnShow) {
     Run([&](CConfigSheet& sheet) {
         CConfigPage* tabs = ShownPage(sheet);

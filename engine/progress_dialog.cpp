@@ -33,6 +33,8 @@ void CVorlin2DConfigProgressDlg::StartProgress(const wxString& text, int low, in
     m_strCurrentText = text;
     if (!wxXmlResource::Get()->LoadDialog(this, m_pParent, "102"))
         return;
+    // In the layout's own font, which its loader sets only after it has sized the dialog.
+    SetClientSize(ConvertDialogToPixels(wxSize(150, 100)));
     m_text = XRCCTRL(*this, "1011", wxStaticText);
     m_bar = XRCCTRL(*this, "1029", wxGauge);
     m_bar->SetRange(std::max(0, high - low));

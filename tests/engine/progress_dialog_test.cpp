@@ -67,6 +67,7 @@ TEST_F(ProgressDialog, TemplateSizeCentredOverItsParent) {
     dialog->StartProgress("Applying theme", 0, 10);
     PumpThroughTicks();
     EXPECT_EQ(dialog->GetSize(), dialog->ConvertDialogToPixels(wxSize(150, 100)));
+    EXPECT_LE(dialog->GetSize().x, parent->GetSize().x);
     wxRect own = dialog->GetScreenRect();
     wxRect over = parent->GetScreenRect();
     wxPoint ownCentre(own.x + own.width / 2, own.y + own.height / 2);

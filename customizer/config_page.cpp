@@ -58,7 +58,7 @@ bool CConfigPage::OnInitDialog() {
 }
 
 void CConfigPage::EndSheet(int result) {
-    m_sheet->EndSheet(result);
+    m_sheet->EndModal(result);
 }
 
 wxRect CConfigPage::GetChildrenExtent() const {

@@ -82,10 +82,6 @@ void CConfigSheet::ActivatePage(size_t index) {
     page->OnSetActive();
 }
 
-void CConfigSheet::EndSheet(int result) {
-    EndModal(result);
-}
-
 void CConfigSheet::OnInitDialog(wxInitDialogEvent& event) {
     event.Skip();
     SetIcon(wxXmlResource::Get()->LoadIcon("128"));

@@ -17,8 +17,6 @@ public:
 
     // The six pages, in tab order.
     void AddPages();
-    // Leaves the modal loop with result; no page's OK step runs.
-    void EndSheet(int result);
 
 private:
     void AddPage(CConfigPage* page);

@@ -128,6 +128,5 @@ void CConfigPage::OnVScroll(wxScrollEvent& event) {
 
 void CConfigPage::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
-    dc.SetFont(GetFont());
     DrawPageHeader(dc, m_strTitle, m_nScrollOffset);
 }

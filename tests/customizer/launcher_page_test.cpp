@@ -107,6 +107,7 @@ TEST_F(LauncherPage, AGridReadOffTheChoicesIsWrittenAsShown) {
     OnLauncherPage([&](CConfigSheet& sheet) { PressOK(sheet); });
     EXPECT_EQ(GridOf(Live()), "6|3|20, 2|2");
     EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(TodayState(), kTodayOn);
 }
 
 TEST_F(LauncherPage, AColumnCountItCannotShowIsRefusedOnce) {
@@ -125,6 +126,7 @@ TEST_F(LauncherPage, AColumnCountItCannotShowIsRefusedOnce) {
     });
     EXPECT_EQ(GridOf(Live()), "6|7|5, 2|2");
     EXPECT_EQ(boxes.unexpected(), 0);
+    EXPECT_EQ(TodayState(), kTodayOn);
 }
 
 TEST_F(LauncherPage, AMissingCountIsRefusedWhenTheOtherChanges) {

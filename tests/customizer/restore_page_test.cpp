@@ -144,6 +144,7 @@ TEST_P(RestoreTheme, EndsTheSheetWithCancelWithOrWithoutABackup) {
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_EQ(device.ReadFile(kImagePath), haveBackup ? "saved bg" : "installed bg");
     ExpectBoxes(answers, {kRestoreThemeButton.question});
+    EXPECT_EQ(TodayState(), kTodayOn);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackupOrNone, RestoreTheme, testing::Bool());

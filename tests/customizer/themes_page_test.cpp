@@ -204,6 +204,7 @@ TEST_F(ThemesPage, TheSheetsOKAppliesTheSelectedThemeOnlyFromTheThemesPage) {
         });
         EXPECT_EQ(device.ReadFile(kImagePath),
                   shownAtOK == kThemesPage ? "red bg" : "installed bg");
+        EXPECT_EQ(TodayState(), kTodayOn);
     }
 }
 

@@ -79,7 +79,6 @@ void CConfigPage::SetUpScrollBar() {
     m_nScrollOffset = 0;
     m_scrollBar->SetScrollbar(0, 0, m_contentExtent.height, 0);
     m_scrollBar->Hide();
-    m_bReady = true;
 }
 
 int CConfigPage::GetScrollLimit() const {
@@ -94,8 +93,8 @@ void CConfigPage::MoveContents(int dy) {
 
 void CConfigPage::OnSize(wxSizeEvent& event) {
     event.Skip();
-    if (!m_bReady)
-        return;
+    if (!m_scrollBar)
+        return; // sized before it was set up
     MoveContents(m_nScrollOffset);
     m_nScrollOffset = 0;
     wxSize client = GetClientSize();

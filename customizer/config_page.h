@@ -47,6 +47,5 @@ private:
     wxString m_strTitle;
     wxScrollBar* m_scrollBar = nullptr;
     wxRect m_contentExtent;
-    bool m_bReady = false;
     int m_nScrollOffset = 0;
 };

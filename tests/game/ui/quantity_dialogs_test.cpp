@@ -87,7 +87,7 @@ TEST_F(QuantityDialogs, AmountOutsideTheRangeIsRefusedUntilOneInsideIsTyped) {
     game.boxes.Answer(wxID_OK);
     game.boxes.Answer(wxID_OK);
     game.boxes.Answer(wxID_OK);
-    const int result = ShowModalDriven(dialog, [&] {
+    const int result = game.script.Run(dialog, [&] {
         edit->SetValue("9");
         // The refused number still moves the slider as far as it goes and shows its payout.
         EXPECT_EQ(ShownBy(dialog), (Shown{"9", 5, "$900", "$0"}));
@@ -123,12 +123,10 @@ TEST_F(QuantityDialogs, AskingGivesTheAmountOnOkAndNothingOnCancel) {
         {Selling(3, 10, 10), "wxID_CANCEL", std::nullopt},
     };
     for (const auto& c : cases) {
-        DriveNextModal([&] {
-            auto* dialog = FindTopLevel<CDlgQuantity>();
-            ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(dynamic_cast<CDlgSellDrugs*>(dialog) != nullptr, c.request.bSale);
-            ClickId(*dialog, "1011");
-            ClickId(*dialog, c.button);
+        game.script.Next<CDlgQuantity>([&](CDlgQuantity& dialog) {
+            EXPECT_EQ(dynamic_cast<CDlgSellDrugs*>(&dialog) != nullptr, c.request.bSale);
+            ClickId(dialog, "1011");
+            ClickId(dialog, c.button);
         });
         EXPECT_EQ(AskQuantityDialog(nullptr, c.request), c.amount) << c.request.strCaption;
     }

@@ -6,49 +6,13 @@
 #include "engine/engine_files.h"
 #include "engine/progress_dialog.h"
 #include "tests/customizer/gui_driver.h"
+#include "tests/support/window_picture.h"
 
-#include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/display.h>
-#include <wx/evtloop.h>
 #include <wx/listbox.h>
 #include <wx/treectrl.h>
-#include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
-#include <cstdio>
-#include <string>
-
 namespace {
-
-// Lets the window map and paint, and timers such as the progress dialog's fire.
-void Settle() {
-    for (int turn = 0; turn < 10; ++turn) {
-        wxMilliSleep(50);
-        wxTheApp->Yield(true);
-    }
-}
-
-bool SaveWindow(wxWindow* window, const wxString& folder, const wxString& name) {
-    window->Raise();
-    window->Refresh();
-    Settle();
-    // What the screen shows (a window's own DC cannot be read back under GTK 3), taken whole
-    // and cut to the window.
-    wxSize screenSize = wxGetDisplaySize();
-    wxBitmap screenPicture(screenSize);
-    {
-        wxMemoryDC memory(screenPicture);
-        wxScreenDC screen;
-        memory.Blit(0, 0, screenSize.x, screenSize.y, &screen, 0, 0);
-    }
-    wxRect area = window->GetScreenRect().Intersect(wxRect(screenSize));
-    wxString file = folder + "/" + name + ".png";
-    bool saved = screenPicture.GetSubBitmap(area).SaveFile(file, wxBITMAP_TYPE_PNG);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", file.utf8_str().data());
-    return saved;
-}
 
 wxTreeItemId ChildNamed(wxTreeCtrl* tree, const wxTreeItemId& parent, const wxString& text) {
     wxTreeItemIdValue cookie;
@@ -103,11 +67,6 @@ void ShowThemesPage(wxWindow*& shown) {
     themes->GetEventHandler()->ProcessEvent(select);
 }
 
-struct Screenshot {
-    const char* name;
-    void (*show)(wxWindow*& shown);
-};
-
 const Screenshot kScreenshots[] = {
     {"01-tabs-page", ShowPage<0>},        {"02-home-page", ShowPage<1>},
     {"03-launcher-page", ShowPage<2>},    {"04-themes-page", ShowThemesPage},
@@ -115,54 +74,14 @@ const Screenshot kScreenshots[] = {
     {"07-file-browser", ShowFileBrowser}, {"08-progress-dialog", ShowProgressDialog},
 };
 
-// A review run reports a failed wxWidgets check and goes on, instead of waiting on its box.
-void PrintAssert(const wxString& file, int line, const wxString& function,
-                 const wxString& condition, const wxString& message) {
-    std::fprintf(stderr, "%s:%d: %s: check failed: %s %s\n", file.utf8_str().data(), line,
-                 function.utf8_str().data(), condition.utf8_str().data(),
-                 message.utf8_str().data());
+void PrepareCustomizer() {
+    LoadCustomizerLayouts();
+    // The sample device holds the customizer where its package installs it.
+    SetInstallDirectory(L"\\Program Files\\Vorlin2DConfig");
 }
-
-// One window per run: under GTK 3 a second capture of the screen in the same process reads
-// back stale pixels.
-class ScreenshotApp : public wxApp {
-public:
-    bool OnInit() override {
-        if (argc != 3) {
-            std::fprintf(stderr, "usage: customizer_screenshots --list | OUTPUT_FOLDER NAME\n");
-            return false;
-        }
-        wxSetAssertHandler(PrintAssert);
-        LoadCustomizerLayouts();
-        // The sample device holds the customizer where its package installs it.
-        SetInstallDirectory(L"\\Program Files\\Vorlin2DConfig");
-        for (const Screenshot& screenshot : kScreenshots)
-            if (argv[2] == screenshot.name) {
-                wxWindow* shown = nullptr;
-                screenshot.show(shown);
-                m_result = shown && SaveWindow(shown, argv[1], screenshot.name) ? 0 : 1;
-            }
-        return false;
-    }
-    int GetResult() const { return m_result; }
-
-private:
-    int m_result = 2;
-};
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string(argv[1]) == "--list") {
-        for (const Screenshot& screenshot : kScreenshots)
-            std::printf("%s\n", screenshot.name);
-        return 0;
-    }
-    auto* app = new ScreenshotApp;
-    wxApp::SetInstance(app);
-    wxEntryStart(argc, argv);
-    app->CallOnInit();
-    int result = app->GetResult();
-    wxEntryCleanup();
-    return result;
+    return RunScreenshots(argc, argv, kScreenshots, PrepareCustomizer);
 }

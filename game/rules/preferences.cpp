@@ -1,8 +1,11 @@
 #include "game/rules/preferences.h"
-#include "game/rules/kstall_doc.h"
+
+#include "game/rules/game_text.h"
 #include "game/rules/profile.h"
 
 #include <algorithm>
+#include <cwctype>
+#include <limits>
 
 namespace {
 
@@ -34,6 +37,7 @@ const CopParameter kCopParameters[] = {
     {L"DropProb", &CKStallDoc::m_nDropProb, 30, 1, 100},
     {L"JailCard", &CKStallDoc::m_nJailCard, 10, 1, 100},
 };
+static_assert(std::size(kCopParameters) == kCopParameterCount);
 
 DrugInfo ReadDrug(int row) {
     const std::wstring section = DrugSection(row);
@@ -86,6 +90,53 @@ void CKStallDoc::SavePreferences() const {
     WriteProfileInt(kPreferences, L"MaxDragDrop", m_bMaxDragDrop);
     WriteProfileInt(kPreferences, L"LoanMultiplier", m_nLoanMultiplier);
     WriteProfileInt(kPreferences, L"MinLoanAmount", m_nMinLoanAmount);
+}
+
+IntRange CopParameterRange(CopParameterIndex index) {
+    return {kCopParameters[index].min, kCopParameters[index].max};
+}
+
+GameOptions OptionsOf(const CKStallDoc& doc) {
+    GameOptions options{doc.m_aDrug,           {},
+                        doc.m_bShowMessages,   doc.m_bMaxDragDrop,
+                        doc.m_nLoanMultiplier, doc.m_nMinLoanAmount};
+    for (int i = 0; i < kCopParameterCount; ++i)
+        options.anCop[i] = doc.*kCopParameters[i].member;
+    return options;
+}
+
+void ApplyOptions(CKStallDoc& doc, const GameOptions& options) {
+    doc.m_aDrug = options.aDrug;
+    for (int i = 0; i < kCopParameterCount; ++i)
+        doc.*kCopParameters[i].member = options.anCop[i];
+    doc.m_bShowMessages = options.bShowMessages;
+    doc.m_bMaxDragDrop = options.bMaxDragDrop;
+    doc.m_nLoanMultiplier = options.nLoanMultiplier;
+    doc.m_nMinLoanAmount = options.nMinLoanAmount;
+    doc.SavePreferences();
+}
+
+std::wstring CheckIntField(const std::wstring& text, IntRange range, int& value) {
+    // Blanks around the number and a sign are allowed, nothing else.
+    size_t at = text.find_first_not_of(L" \t");
+    const size_t end = text.find_last_not_of(L" \t") + 1;
+    const bool negative = at < end && text[at] == L'-';
+    if (at < end && (text[at] == L'-' || text[at] == L'+'))
+        ++at;
+    long long number = 0;
+    bool digits = false;
+    for (; at < end && std::iswdigit(text[at]) && number <= std::numeric_limits<int>::max();
+         ++at, digits = true)
+        number = number * 10 + (text[at] - L'0');
+    if (negative)
+        number = -number;
+    if (!digits || at != end || number > std::numeric_limits<int>::max() ||
+        number < std::numeric_limits<int>::min())
+        return L"Please enter an integer.";
+    if (number < range.nMin || number > range.nMax)
+        return FormatText(L"Please enter an integer between %d and %d.", {range.nMin, range.nMax});
+    value = static_cast<int>(number);
+    return {};
 }
 
 int LoadPlaySound() {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 const std::string kKey = "[HKEY_CURRENT_USER\\Software\\Quillbit\\Kerbstall\\Preferences";
@@ -150,4 +152,69 @@ TEST(Preferences, SoundSwitch) {
     EXPECT_EQ(LoadPlaySound(), 0);
     SavePlaySound(1);
     EXPECT_EQ(LoadPlaySound(), 1);
+}
+
+TEST(Preferences, OptionsGoBackIntoTheRecordAndTheRegistry) {
+    TempDevice device;
+    Game game;
+    GameOptions options = OptionsOf(game.doc);
+    EXPECT_EQ(options.aDrug, kDefaultDrugs);
+    EXPECT_EQ(options.anCop, (std::array{70, 2, 65, 2, 5, 2, 30, 10}));
+    options.aDrug[4].strName = L"Molly";
+    options.anCop[kJailCard] = 99;
+    options.anCop[kDamage] = 1;
+    options.bMaxDragDrop = 0;
+    options.nLoanMultiplier = 9;
+    ApplyOptions(game.doc, options);
+    EXPECT_EQ(game.doc.m_aDrug[4].strName, L"Molly");
+    EXPECT_EQ(game.doc.m_nJailCard, 99);
+    EXPECT_EQ(game.doc.m_nDamage, 1);
+    EXPECT_EQ(game.doc.m_bMaxDragDrop, 0);
+    EXPECT_EQ(game.doc.m_nLoanMultiplier, 9);
+
+    Game reloaded;
+    const GameOptions stored = OptionsOf(reloaded.doc);
+    EXPECT_EQ(stored.aDrug, options.aDrug);
+    EXPECT_EQ(stored.anCop, options.anCop);
+    EXPECT_EQ(std::vector({stored.bShowMessages, stored.bMaxDragDrop, stored.nLoanMultiplier,
+                           stored.nMinLoanAmount}),
+              std::vector({1, 0, 9, 5500}));
+}
+
+TEST(Preferences, NumberFieldsOfTheOptionsPages) {
+    const IntRange percent = CopParameterRange(kEscapeProb);
+    EXPECT_EQ(percent.nMin, 1);
+    EXPECT_EQ(percent.nMax, 100);
+    const IntRange any{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    const std::wstring notANumber = L"Please enter an integer.";
+    const std::wstring outOfRange = L"Please enter an integer between 1 and 100.";
+    const struct {
+        std::wstring text;
+        IntRange range;
+        std::wstring message;
+        int value;
+    } cases[] = {
+        {L"70", percent, L"", 70},
+        {L" 100 ", percent, L"", 100},
+        {L"+1", percent, L"", 1},
+        {L"0", percent, outOfRange, -7},
+        {L"101", percent, outOfRange, -7},
+        {L"-5", any, L"", -5},
+        {L"2147483647", any, L"", 2147483647},
+        {L"-2147483648", any, L"", std::numeric_limits<int>::min()},
+        {L"2147483648", any, notANumber, -7},
+        {L"99999999999999999999", any, notANumber, -7},
+        {L"", any, notANumber, -7},
+        {L"-", any, notANumber, -7},
+        {L"12a", any, notANumber, -7},
+        {L"1 2", any, notANumber, -7},
+    };
+    for (const auto& c : cases) {
+        int value = -7;
+        EXPECT_EQ(CheckIntField(c.text, c.range, value), c.message) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+    int value = 0;
+    EXPECT_EQ(CheckIntField(L"9", CopParameterRange(kDeputyHit), value),
+              L"Please enter an integer between 1 and 8.");
 }

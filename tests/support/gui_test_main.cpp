@@ -1,25 +1,8 @@
-// Runs the tests inside a wxApp, so windows, timers and message boxes work as in the programs.
-#include <gtest/gtest.h>
-#include <wx/app.h>
-#include <wx/init.h>
-#include <wx/log.h>
+// Runs the tests inside a plain wxApp.
+#include "tests/support/gui_test_run.h"
 
-// A failed wxWidgets check fails the test instead of opening a box that nobody answers.
-static void FailTestOnAssert(const wxString& file, int line, const wxString& function,
-                             const wxString& condition, const wxString& message) {
-    ADD_FAILURE_AT(file.utf8_str().data(), line)
-        << "wxWidgets check failed in " << function << ": " << condition << " " << message;
-}
+#include <wx/app.h>
 
 int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    wxApp::SetInstance(new wxApp());
-    wxInitializer initializer(argc, argv);
-    if (!initializer.IsOk())
-        return 1;
-    wxSetAssertHandler(FailTestOnAssert);
-    // Logged errors go to the test's output; a log window would wait for a click.
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxTheApp->CallOnInit();
-    return RUN_ALL_TESTS();
+    return RunGuiTests(argc, argv, new wxApp(), [] { wxTheApp->CallOnInit(); });
 }

@@ -1,0 +1,55 @@
+#include "game/ui/game_sheet.h"
+
+#include <wx/bookctrl.h>
+#include <wx/xrc/xmlres.h>
+
+namespace {
+
+const wxSize kPhoneClientSize(240, 320);
+// Dialog units follow the sheet's font: this one fits the 138-unit pages across the screen.
+constexpr int kPhoneFontPoints = 7;
+
+} // namespace
+
+CGameSheet::CGameSheet(wxWindow* parent) {
+    SetSheetInnerBorder(0);
+    SetSheetOuterBorder(0);
+    // The sheets have no caption of their own.
+    Create(parent, wxID_ANY, "");
+    SetFont(wxFont(kPhoneFontPoints, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    CreateButtons(wxOK | wxCANCEL);
+    Bind(wxEVT_INIT_DIALOG, &CGameSheet::OnInitDialog, this);
+    Bind(wxEVT_BUTTON, &CGameSheet::OnOK, this, wxID_OK);
+    GetBookCtrl()->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, &CGameSheet::OnPageChanged, this);
+}
+
+void CGameSheet::AddPage(wxWindow* page, const wxString& caption) {
+    GetBookCtrl()->AddPage(page, caption);
+}
+
+void CGameSheet::OnInitDialog(wxInitDialogEvent& event) {
+    event.Skip();
+    SetIcon(wxXmlResource::Get()->LoadIcon("128"));
+    LayoutDialog();
+    SetClientSize(kPhoneClientSize);
+    Centre();
+}
+
+void CGameSheet::OnPageChanged(wxBookCtrlEvent& event) {
+    event.Skip();
+    // GTK's notebook changes pages whatever a veto says, so a page that refuses to be left
+    // is brought back once the change is over.
+    const int left = event.GetOldSelection();
+    if (left == wxNOT_FOUND || GetBookCtrl()->GetPage(left)->Validate())
+        return;
+    CallAfter([this, left] { GetBookCtrl()->ChangeSelection(left); });
+}
+
+void CGameSheet::OnOK(wxCommandEvent&) {
+    wxWindow* shown = GetBookCtrl()->GetCurrentPage();
+    if (shown && !shown->Validate())
+        return;
+    for (size_t i = 0; i < GetBookCtrl()->GetPageCount(); ++i)
+        GetBookCtrl()->GetPage(i)->TransferDataFromWindow();
+    EndModal(wxID_OK);
+}

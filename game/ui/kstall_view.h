@@ -1,0 +1,87 @@
+#pragma once
+// The game's one screen (form 101): the record's day, district, money, health and guns, the
+// announcement log and the buttons that lead on. It holds the game record and is the host
+// through which the rules show their log, boxes and dialogs. Until a game is started or
+// opened it shows the splash picture instead.
+#include "game/rules/game_host.h"
+#include "game/rules/kstall_doc.h"
+
+#include <wx/font.h>
+#include <wx/panel.h>
+
+#include <string>
+
+class CSplashScreen;
+class wxTextCtrl;
+
+class CKStallView : public wxPanel, public CGameHost {
+public:
+    CKStallView(wxWindow* parent, CRandomSource& random);
+    ~CKStallView() override;
+
+    CKStallDoc& GetDocument() { return m_doc; }
+    // The document's file: "Kerbstall" for a new game that has none yet.
+    const std::wstring& GetPathName() const { return m_strPathName; }
+
+    void RefreshDisplay();
+    // Opens a saved game; a file that does not load is refused with the game's message and
+    // a new game begins in Northside instead.
+    void OpenDocument(const std::wstring& path);
+
+    // Commands of the menu, the toolbar and the accelerators.
+    void OnNewGame(wxCommandEvent& event);
+    void OnOpenGame(wxCommandEvent& event);
+    void OnSaveGame(wxCommandEvent& event);
+    void OnSaveGameAs(wxCommandEvent& event);
+    void OnHighScores(wxCommandEvent& event);
+    void OnOptions(wxCommandEvent& event);
+    // The framework's New, Open and Save of the accelerators: New keeps the game and shows
+    // the view afresh; Open and Save use the framework's file dialogs.
+    void OnFileNew(wxCommandEvent& event);
+    void OnFileOpen(wxCommandEvent& event);
+    void OnFileSave(wxCommandEvent& event);
+
+    // The rules' host.
+    void AppendLog(const std::wstring& text) override;
+    void SetLog(const std::wstring& text) override;
+    void MessageBox(const std::wstring& text) override;
+    bool AskYesNo(const std::wstring& text) override;
+    std::optional<int> AskQuantity(const QuantityRequest& request) override;
+    std::optional<std::wstring> EnterName(const std::wstring& name,
+                                          const std::wstring& rank) override;
+    void PlayGameSound(const std::wstring& path) override;
+    void RunCopChase(CKStallDoc& doc, int nCops) override;
+
+private:
+    void OnInitialUpdate();
+    // After a game was loaded: the log as it was saved, and the record.
+    void OnUpdate();
+    void OnSize(wxSizeEvent& event);
+    void OnJet(wxCommandEvent& event);
+    void OnBuySell(wxCommandEvent& event);
+    void OnFinances(wxCommandEvent& event);
+    void OnGuns(wxCommandEvent& event);
+    void OnHospital(wxCommandEvent& event);
+    void OnEndGame(wxCommandEvent& event);
+
+    void StartGame(int district);
+    void RunEndOfGame();
+    void ShowStatusControls(bool show);
+    void LeaveSplash();
+    void DestroySplash();
+    void SetText(const char* id, const wxString& text);
+    void ApplyLastDayRule();
+    // Save As with the view's file dialog (filter of saved games) or the framework's.
+    void SaveGameAs(const wxString& filter, const wxString& defaultExtension);
+    void OpenGame(const wxString& filter);
+    void SaveTo(const std::wstring& path);
+
+    CKStallDoc m_doc;
+    std::wstring m_strPathName;
+    // The log of the game loaded last, shown again when the view starts afresh.
+    std::wstring m_strLog;
+    bool m_bSplash = true;
+    CSplashScreen* m_pSplash = nullptr;
+    wxFont m_fontLog;
+    wxTextCtrl* m_pLog = nullptr;
+};

@@ -1,0 +1,3 @@
+#include "game/ui/kstall_app.h"
+
+wxIMPLEMENT_APP(CKStallApp);

@@ -1,0 +1,148 @@
+#include "game/ui/main_frame.h"
+
+#include "game/ui/commands.h"
+#include "game/ui/kstall_app.h"
+#include "game/ui/kstall_view.h"
+
+#include <wx/accel.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+#include <wx/xrc/xmlres.h>
+
+#include <span>
+
+namespace {
+
+// The phone's screen below its command bar.
+const wxSize kPhoneClientSize(240, 320);
+// Dialog units follow the top-level window's font. This one gives the phone's 1.8 pixels per
+// unit, so the 133-unit form fills the screen's width.
+constexpr double kPhoneFontPoints = 8.5;
+
+struct MenuItem {
+    int number; // 0 for a separator
+    const char* text;
+};
+
+const MenuItem kFileMenu[] = {{32774, "&New..."},
+                              {32776, "&Open..."},
+                              {32777, "&Save..."},
+                              {32778, "Save &As..."},
+                              {0, ""},
+                              {32781, "Options..."},
+                              {0, ""},
+                              {57665, "Exit"}};
+const MenuItem kInfoMenu[] = {
+    {32775, "High Scores"}, {0, ""}, {32779, "Sound"}, {0, ""}, {57664, "About KStall..."}};
+
+struct Tool {
+    int number; // 0 for a separator
+    const char* bitmap;
+    const char* tooltip;
+};
+
+// Sound on and sound off share a place: only one of them shows.
+const Tool kTools[] = {{32774, "tool_new", "New Game"},   {32776, "tool_open", "Open Game"},
+                       {32777, "tool_save", "Save Game"}, {0, "", ""},
+                       {32779, "tool_sound_on", "Sound"}, {32780, "tool_sound_off", "Sound"},
+                       {57664, "tool_about", "About"}};
+
+wxMenu* MakeMenu(std::span<const MenuItem> items) {
+    auto* menu = new wxMenu;
+    for (const MenuItem& item : items) {
+        if (item.number == 0)
+            menu->AppendSeparator();
+        else if (item.number == 32779)
+            menu->AppendCheckItem(CommandId(item.number), item.text);
+        else
+            menu->Append(CommandId(item.number), item.text);
+    }
+    return menu;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CRandomSource& random)
+    : wxFrame(nullptr, wxID_ANY, "Kerbstall", wxDefaultPosition, wxDefaultSize,
+              wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX)) {
+    SetIcon(wxXmlResource::Get()->LoadIcon("128"));
+    SetFont(wxFont(wxFontInfo(kPhoneFontPoints).Family(wxFONTFAMILY_SWISS)));
+    auto* menuBar = new wxMenuBar;
+    menuBar->Append(MakeMenu(kFileMenu), "File");
+    menuBar->Append(MakeMenu(kInfoMenu), "Info");
+    SetMenuBar(menuBar);
+    MakeToolBar();
+    m_pView = new CKStallView(this, random);
+    const wxAcceleratorEntry accelerators[] = {
+        {wxACCEL_CTRL, 'N', CommandId(57600)},
+        {wxACCEL_CTRL, 'O', CommandId(57601)},
+        {wxACCEL_CTRL, 'S', CommandId(57603)},
+        {wxACCEL_CTRL, 'Q', CommandId(57665)},
+        // Undo, cut, copy and paste have no handler: the keys do nothing.
+        {wxACCEL_CTRL, 'Z', CommandId(57643)},
+        {wxACCEL_CTRL, 'X', CommandId(57635)},
+        {wxACCEL_CTRL, 'C', CommandId(57634)},
+        {wxACCEL_CTRL, 'V', CommandId(57637)}};
+    SetAcceleratorTable(wxAcceleratorTable(std::size(accelerators), accelerators));
+    BindCommands();
+    SetClientSize(kPhoneClientSize);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::MakeToolBar() {
+    wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
+    bar->SetToolBitmapSize(wxSize(16, 16));
+    for (const Tool& tool : kTools) {
+        if (tool.number == 0)
+            bar->AddSeparator();
+        else
+            bar->AddTool(CommandId(tool.number), tool.tooltip,
+                         wxXmlResource::Get()->LoadBitmap(tool.bitmap), tool.tooltip);
+    }
+    bar->Realize();
+}
+
+void CMainFrame::BindCommands() {
+    CKStallView* view = m_pView;
+    Bind(wxEVT_MENU, &CKStallView::OnNewGame, view, CommandId(32774));
+    Bind(wxEVT_MENU, &CKStallView::OnOpenGame, view, CommandId(32776));
+    Bind(wxEVT_MENU, &CKStallView::OnSaveGame, view, CommandId(32777));
+    Bind(wxEVT_MENU, &CKStallView::OnSaveGameAs, view, CommandId(32778));
+    Bind(wxEVT_MENU, &CKStallView::OnOptions, view, CommandId(32781));
+    Bind(wxEVT_MENU, &CKStallView::OnHighScores, view, CommandId(32775));
+    Bind(wxEVT_MENU, &CKStallView::OnFileNew, view, CommandId(57600));
+    Bind(wxEVT_MENU, &CKStallView::OnFileOpen, view, CommandId(57601));
+    Bind(wxEVT_MENU, &CKStallView::OnFileSave, view, CommandId(57603));
+    // The document is never marked modified, so closing asks nothing.
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, CommandId(57665));
+    CKStallApp& app = wxGetApp();
+    Bind(wxEVT_MENU, &CKStallApp::OnToggleSound, &app, CommandId(32779));
+    Bind(wxEVT_MENU, &CKStallApp::OnToggleSound, &app, CommandId(32780));
+    Bind(wxEVT_UPDATE_UI, &CKStallApp::OnUpdateToggleSound, &app, CommandId(32779));
+    Bind(wxEVT_MENU, &CKStallApp::OnAppAbout, &app, CommandId(57664));
+}
+
+void CMainFrame::SetSoundButtons(bool bPlaySound) {
+    // The button to show goes back first, beside the other, whose place it then takes.
+    const int shown = CommandId(bPlaySound ? 32779 : 32780);
+    const int hidden = CommandId(bPlaySound ? 32780 : 32779);
+    ShowTool(shown, true);
+    ShowTool(hidden, false);
+    GetToolBar()->Realize();
+}
+
+void CMainFrame::ShowTool(int id, bool show) {
+    wxToolBar* bar = GetToolBar();
+    if (show == (bar->FindById(id) != nullptr))
+        return;
+    if (show) {
+        HiddenTool& hidden = m_hiddenTools.at(id);
+        bar->InsertTool(hidden.pos, hidden.tool.release());
+        m_hiddenTools.erase(id);
+    } else {
+        const auto pos = static_cast<size_t>(bar->GetToolPos(id));
+        m_hiddenTools[id] = {pos, std::unique_ptr<wxToolBarToolBase>(bar->RemoveTool(id))};
+    }
+}

@@ -1,0 +1,141 @@
+#include "game/ui/options_pages.h"
+
+#include "game/rules/game_text.h"
+#include "game/ui/data_exchange.h"
+#include "game/ui/game_sheet.h"
+
+#include <wx/bookctrl.h>
+#include <wx/listbox.h>
+#include <wx/valtext.h>
+#include <wx/xrc/xmlres.h>
+
+namespace {
+
+// Edits that take digits only, as the phone's number edits do.
+void AcceptDigitsOnly(wxWindow* page, std::initializer_list<const char*> ids) {
+    for (const char* id : ids)
+        page->FindWindow(XRCID(id))->SetValidator(wxTextValidator(wxFILTER_DIGITS));
+}
+
+// The Cops page's edits in the order their values are taken.
+const struct {
+    const char* id;
+    CopParameterIndex index;
+} kCopEdits[] = {{"1056", kDamage},   {"1045", kDeputyEscape}, {"1049", kDeputyHit},
+                 {"1051", kDropProb}, {"1042", kEscapeProb},   {"1047", kHitProb},
+                 {"1052", kJailCard}, {"1054", kToughness}};
+
+} // namespace
+
+COptionsPage::COptionsPage(wxWindow* parent, const char* id) {
+    wxXmlResource::Get()->LoadPanel(this, parent, id);
+}
+
+bool COptionsPage::TransferDataToWindow() {
+    CDataExchange dx(this, false);
+    DoDataExchange(dx);
+    return true;
+}
+
+bool COptionsPage::Validate() {
+    CDataExchange dx(this, true);
+    DoDataExchange(dx);
+    return !dx.Failed();
+}
+
+bool COptionsPage::TransferDataFromWindow() {
+    return Validate();
+}
+
+CPageConfigDrugs::CPageConfigDrugs(wxWindow* parent, const std::array<DrugInfo, kDrugCount>& drugs)
+    : COptionsPage(parent, "143"), m_aDrug(drugs) {
+    AcceptDigitsOnly(this, {"1033"});
+    auto* list = static_cast<wxListBox*>(FindWindow(XRCID("1032")));
+    for (int row = 0; row < kDrugCount; ++row)
+        list->Append(FormatText(L"Drug #%d", {row + 1}));
+    list->SetSelection(0);
+    list->Bind(wxEVT_LISTBOX, &CPageConfigDrugs::OnSelChangeDrug, this);
+    ShowRow(0);
+}
+
+void CPageConfigDrugs::DoDataExchange(CDataExchange& dx) {
+    dx.Check("1037", m_fields.bCheap);
+    dx.Check("1039", m_fields.bExpensive);
+    dx.Text("1041", m_fields.strCheapStr);
+    dx.Int("1035", m_fields.nMaxPrice);
+    dx.Int("1033", m_fields.nMinPrice);
+    dx.Text("1022", m_fields.strName);
+}
+
+void CPageConfigDrugs::ShowRow(int row) {
+    m_nShown = row;
+    m_fields = m_aDrug[row];
+    TransferDataToWindow();
+}
+
+void CPageConfigDrugs::OnSelChangeDrug(wxCommandEvent& event) {
+    // A field refused here keeps its old value and the row is left all the same.
+    Validate();
+    m_aDrug[m_nShown] = m_fields;
+    if (event.GetSelection() >= 0)
+        ShowRow(event.GetSelection());
+}
+
+bool CPageConfigDrugs::TransferDataFromWindow() {
+    if (!Validate())
+        return false;
+    m_aDrug[m_nShown] = m_fields;
+    return true;
+}
+
+CPageConfigCops::CPageConfigCops(wxWindow* parent,
+                                 const std::array<int, kCopParameterCount>& values)
+    : COptionsPage(parent, "144"), m_anCop(values) {
+    for (const auto& edit : kCopEdits)
+        AcceptDigitsOnly(this, {edit.id});
+    TransferDataToWindow();
+}
+
+void CPageConfigCops::DoDataExchange(CDataExchange& dx) {
+    for (const auto& edit : kCopEdits)
+        dx.Int(edit.id, m_anCop[edit.index], CopParameterRange(edit.index));
+}
+
+CPageConfigGame::CPageConfigGame(wxWindow* parent, const GameOptions& options)
+    : COptionsPage(parent, "145"), m_bShowMessages(options.bShowMessages),
+      m_bMaxDragDrop(options.bMaxDragDrop), m_nLoanMultiplier(options.nLoanMultiplier),
+      m_nMinLoanAmount(options.nMinLoanAmount) {
+    AcceptDigitsOnly(this, {"1073", "1074"});
+    TransferDataToWindow();
+}
+
+void CPageConfigGame::DoDataExchange(CDataExchange& dx) {
+    dx.Check("1058", m_bShowMessages);
+    dx.Check("1072", m_bMaxDragDrop);
+    dx.Int("1073", m_nLoanMultiplier);
+    dx.Int("1074", m_nMinLoanAmount);
+}
+
+void CPageConfigGame::GetValues(GameOptions& options) const {
+    options.bShowMessages = m_bShowMessages;
+    options.bMaxDragDrop = m_bMaxDragDrop;
+    options.nLoanMultiplier = m_nLoanMultiplier;
+    options.nMinLoanAmount = m_nMinLoanAmount;
+}
+
+bool RunOptionsSheet(wxWindow* parent, GameOptions& options) {
+    CGameSheet sheet(parent);
+    wxWindow* book = sheet.GetBookCtrl();
+    auto* drugs = new CPageConfigDrugs(book, options.aDrug);
+    auto* cops = new CPageConfigCops(book, options.anCop);
+    auto* game = new CPageConfigGame(book, options);
+    sheet.AddPage(drugs, "Drugs");
+    sheet.AddPage(cops, "Cops");
+    sheet.AddPage(game, "Game");
+    if (sheet.ShowModal() != wxID_OK)
+        return false;
+    options.aDrug = drugs->GetDrugs();
+    options.anCop = cops->GetValues();
+    game->GetValues(options);
+    return true;
+}

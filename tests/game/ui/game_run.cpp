@@ -1,0 +1,107 @@
+#include "tests/game/ui/game_run.h"
+
+#include "game/ui/commands.h"
+#include "game/ui/kstall_app.h"
+#include "game/ui/kstall_view.h"
+#include "game/ui/main_frame.h"
+#include "platform/ui.h"
+#include "tests/support/modal_driver.h"
+
+#include <gtest/gtest.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/xrc/xmlres.h>
+
+std::string QuietRegistry(const std::string& more) {
+    return "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Quillbit\\Kerbstall\\Preferences]\n"
+           "\"ShowMessages\"=dword:00000000\n" +
+           more;
+}
+
+int UnansweredDialogs::Enter(wxDialog* dialog) {
+    // The game's own dialogs are left to the test, which drives them in their modal loops.
+    if (const auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+        ADD_FAILURE() << "nothing answered " << box->GetMessage();
+    else if (dynamic_cast<wxFileDialog*>(dialog))
+        ADD_FAILURE() << "nothing answered the file dialog " << dialog->GetTitle();
+    else
+        return wxID_NONE;
+    return wxID_CANCEL;
+}
+
+GameRun::GameRun(const std::string& registry, const std::wstring& shellPath,
+                 const std::string& shellFile) {
+    m_device.WriteRegistry(registry);
+    if (!shellFile.empty())
+        m_device.WriteFile(shellPath, shellFile);
+    CKStallApp& app = wxGetApp();
+    app.InitInstance(shellPath);
+    // A first day with no event: no offer, encounter or box before the test begins.
+    app.m_random = CCrtRandom(3);
+    m_pFrame = dynamic_cast<CMainFrame*>(app.GetTopWindow());
+    ce::PumpPendingEvents();
+}
+
+GameRun::~GameRun() {
+    if (!wxTheApp->IsScheduledForDestruction(m_pFrame))
+        m_pFrame->Destroy();
+    wxTheApp->ProcessIdle();
+}
+
+CKStallView& GameRun::view() {
+    return *m_pFrame->GetView();
+}
+
+CKStallDoc& GameRun::doc() {
+    return view().GetDocument();
+}
+
+void GameRun::Command(int number) {
+    wxCommandEvent command(wxEVT_MENU, CommandId(number));
+    command.SetEventObject(m_pFrame);
+    m_pFrame->GetEventHandler()->ProcessEvent(command);
+}
+
+wxWindow* GameRun::Control(const char* id) {
+    wxWindow* control = view().FindWindow(XRCID(id));
+    EXPECT_TRUE(control) << id;
+    return control;
+}
+
+void GameRun::Click(const char* id) {
+    ::Click(Control(id));
+}
+
+wxString GameRun::Text(const char* id) {
+    return Control(id)->GetLabel();
+}
+
+bool GameRun::Shown(const char* id) {
+    return Control(id)->IsShown();
+}
+
+bool GameRun::Enabled(const char* id) {
+    return Control(id)->IsEnabled();
+}
+
+ScriptedFileDialogs::ScriptedFileDialogs(const TempDevice& device,
+                                         std::initializer_list<std::wstring> paths)
+    : m_device(device), m_paths(paths) {
+    Register();
+}
+
+ScriptedFileDialogs::~ScriptedFileDialogs() {
+    Unregister();
+}
+
+int ScriptedFileDialogs::Enter(wxDialog* dialog) {
+    auto* files = dynamic_cast<wxFileDialog*>(dialog);
+    if (!files)
+        return wxID_NONE;
+    if (m_nShown == static_cast<int>(m_paths.size())) {
+        ++m_nShown;
+        return wxID_CANCEL;
+    }
+    files->SetPath(m_device.Host(m_paths[m_nShown++]).string());
+    return wxID_OK;
+}

@@ -1,0 +1,150 @@
+#include "game/rules/saved_game.h"
+#include "game/ui/kstall_view.h"
+#include "tests/game/ui/game_run.h"
+#include "tests/support/scripted_message_boxes.h"
+
+#include <gtest/gtest.h>
+#include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
+
+namespace {
+
+const std::wstring kSaved = L"\\My Documents\\westgate.ksg";
+
+wxString Log(GameRun& run) {
+    return static_cast<wxTextCtrl*>(run.view().FindWindow(XRCID("1061")))->GetValue();
+}
+
+// Day 5 in Westgate with money, holdings and an announcement of its own.
+void PlayToWestgate(GameRun& run) {
+    run.Command(32774);
+    CKStallDoc& doc = run.doc();
+    doc.m_nDay = 5;
+    doc.m_nDistrict = 6;
+    doc.m_nCash = 12345;
+    doc.m_aDrugHeld[3] = {9000, 7};
+    doc.m_nCoatUsed = 7;
+    doc.RecomputeTotal();
+    run.view().SetLog(L"Addicts are buying Heroin at ridiculous prices!\r\n");
+    run.view().RefreshDisplay();
+}
+
+} // namespace
+
+TEST(SavedGameWindow, SaveAsThenOpenRoundTrip) {
+    GameRun run;
+    run.device().MakeFolder(L"\\My Documents");
+    PlayToWestgate(run);
+    const auto prices = run.doc().m_anPrice;
+    {
+        // A new game has no file yet: Save asks for one; the name takes the game's extension.
+        ScriptedFileDialogs files(run.device(), {L"\\My Documents\\westgate"});
+        run.Command(32777);
+        EXPECT_EQ(files.shown(), 1);
+    }
+    ASSERT_TRUE(run.device().Exists(kSaved));
+    EXPECT_EQ(run.view().GetPathName(), kSaved);
+
+    run.Command(32774);
+    EXPECT_EQ(run.doc().m_nDay, 1);
+    {
+        ScriptedFileDialogs files(run.device(), {kSaved});
+        run.Command(32776);
+    }
+    const CKStallDoc& doc = run.doc();
+    EXPECT_EQ(doc.m_nDay, 5);
+    EXPECT_EQ(doc.m_nCash, 12345);
+    EXPECT_EQ(doc.m_aDrugHeld[3], (DrugHolding{9000, 7}));
+    EXPECT_EQ(doc.m_anPrice, prices);
+    EXPECT_EQ(run.Text("1001"), "Westgate");
+    EXPECT_EQ(run.Text("1027"), "5/30");
+    EXPECT_EQ(run.Text("1004"), "$12345");
+    EXPECT_TRUE(run.Enabled("1044"));
+    EXPECT_EQ(Log(run), "Addicts are buying Heroin at ridiculous prices!\r\n");
+    EXPECT_EQ(run.view().GetPathName(), kSaved);
+
+    // An opened game saves back to its file without asking.
+    run.doc().m_nCash = 1;
+    {
+        ScriptedFileDialogs files(run.device(), {});
+        run.Command(32777);
+        EXPECT_EQ(files.shown(), 0);
+    }
+    run.Command(32774);
+    {
+        ScriptedFileDialogs files(run.device(), {kSaved});
+        run.Command(32776);
+    }
+    EXPECT_EQ(run.doc().m_nCash, 1);
+}
+
+TEST(SavedGameWindow, OpenedNearTheEnd) {
+    const struct {
+        int day;
+        bool warned, endGame;
+    } cases[] = {{29, true, false}, {30, false, true}};
+    for (const auto& c : cases) {
+        GameRun run;
+        run.Command(32774);
+        run.doc().m_nDay = c.day;
+        {
+            ScriptedFileDialogs files(run.device(), {L"\\last.ksg"});
+            run.Command(32778);
+        }
+        run.Command(32774);
+        ScriptedMessageBoxes boxes({wxID_OK});
+        {
+            ScriptedFileDialogs files(run.device(), {L"\\last.ksg"});
+            run.Command(32776);
+        }
+        EXPECT_EQ(boxes.shown().size(), c.warned ? 1u : 0u) << c.day;
+        if (c.warned) {
+            EXPECT_EQ(boxes.shown()[0].text, "You have only one day left!");
+        }
+        EXPECT_EQ(run.Shown("1040"), c.endGame) << c.day;
+        EXPECT_EQ(run.Shown("1034"), !c.endGame) << c.day;
+    }
+}
+
+TEST(SavedGameWindow, BadFileStartsANewGameInNorthside) {
+    GameRun run;
+    run.device().WriteFile(L"\\notes.ksg", "not a saved game\r\n");
+    ScriptedMessageBoxes boxes({wxID_OK});
+    {
+        ScriptedFileDialogs files(run.device(), {L"\\notes.ksg"});
+        run.Command(32776);
+    }
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Incorrect version or bad file.  Starting a new game....");
+    EXPECT_FALSE(run.view().FindWindow("KStallSplashScreen"));
+    EXPECT_EQ(run.Text("1001"), "Northside");
+    EXPECT_EQ(run.Text("1027"), "1/30");
+    EXPECT_EQ(run.Text("1004"), "$2000");
+    // The new game has no file: Save asks where to put it.
+    ScriptedFileDialogs files(run.device(), {});
+    run.Command(32777);
+    EXPECT_EQ(files.shown(), 1);
+    EXPECT_EQ(run.device().ReadFile(L"\\notes.ksg"), "not a saved game\r\n");
+}
+
+TEST(SavedGameWindow, ShellStartOpensTheGame) {
+    SavedGame game;
+    game.nDay = 7;
+    game.nDistrict = 1;
+    game.nCash = 4321;
+    game.nDebt = 100;
+    game.nHealth = 80;
+    game.nCoatSize = 100;
+    game.anPrice[0] = 1500;
+    game.strLog = L"Opened from the shell\r\n";
+    const std::vector<std::uint8_t> bytes = EncodeSavedGame(game);
+    GameRun run(QuietRegistry(), L"\\My Documents\\shell.ksg",
+                std::string(bytes.begin(), bytes.end()));
+    EXPECT_FALSE(run.view().FindWindow("KStallSplashScreen"));
+    EXPECT_EQ(run.Text("1027"), "7/30");
+    EXPECT_EQ(run.Text("1001"), "Old Quarter");
+    EXPECT_EQ(run.Text("1004"), "$4321");
+    EXPECT_TRUE(run.Enabled("1007"));
+    EXPECT_EQ(Log(run), "Opened from the shell\r\n");
+    EXPECT_EQ(run.view().GetPathName(), L"\\My Documents\\shell.ksg");
+}

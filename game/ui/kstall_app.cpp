@@ -2,6 +2,7 @@
 
 #include "game/rules/preferences.h"
 #include "game/rules/program.h"
+#include "game/ui/game_resources.h"
 #include "game/ui/game_sheet.h"
 #include "game/ui/kstall_view.h"
 #include "game/ui/main_frame.h"
@@ -10,13 +11,10 @@
 
 #include <wx/bookctrl.h>
 #include <wx/cmdline.h>
-#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/xrc/xmlres.h>
 
 #include <ctime>
-
-void InitGameResources();
 
 CKStallApp::CKStallApp() {
     // The title string names the program and, under the registry key, its profile.
@@ -27,7 +25,7 @@ CKStallApp::CKStallApp() {
 bool CKStallApp::OnInit() {
     if (!wxApp::OnInit())
         return false;
-    LoadResources();
+    LoadGameLayouts();
     InitInstance(m_strShellPath);
     return true;
 }
@@ -46,16 +44,6 @@ bool CKStallApp::OnCmdLineParsed(wxCmdLineParser& parser) {
     if (parser.GetParamCount() > 0)
         m_strShellPath = parser.GetParam(0).ToStdWstring();
     return true;
-}
-
-void CKStallApp::LoadResources() {
-    static bool loaded = false;
-    if (loaded)
-        return;
-    wxInitAllImageHandlers();
-    wxXmlResource::Get()->InitAllHandlers();
-    InitGameResources();
-    loaded = true;
 }
 
 void CKStallApp::InitInstance(const std::wstring& path) {

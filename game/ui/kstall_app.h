@@ -20,8 +20,6 @@ public:
     void OnInitCmdLine(wxCmdLineParser& parser) override;
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
 
-    // The pictures and layouts of the game, loaded once.
-    static void LoadResources();
     // Seeds the game's generator, registers the file type, reads the sound switch and makes
     // the main window, opening the saved game at path (a device path) when one is given.
     void InitInstance(const std::wstring& path);

@@ -5,10 +5,7 @@
 #include "game/ui/travel_dialogs.h"
 #include "platform/ui.h"
 
-#include <wx/image.h>
 #include <wx/msgdlg.h>
-
-void InitGameResources();
 
 void DialogHost::MessageBox(const std::wstring& text) {
     ce::MessageBox(nullptr, text, "Kerbstall", ce::MB_OK);
@@ -29,16 +26,6 @@ std::optional<std::wstring> DialogHost::EnterName(const std::wstring& name,
 
 void DialogHost::RunCopChase(CKStallDoc& doc, int nCops) {
     CDlgCopChase(nullptr, doc, nCops).ShowModal();
-}
-
-void LoadGameLayouts() {
-    static bool loaded = false;
-    if (loaded)
-        return;
-    wxInitAllImageHandlers();
-    wxXmlResource::Get()->InitAllHandlers();
-    InitGameResources();
-    loaded = true;
 }
 
 DialogScript::~DialogScript() {

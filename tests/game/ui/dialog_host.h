@@ -1,6 +1,7 @@
 #pragma once
 // The game's dialogs under test: a host that answers the rules with the real dialogs and
 // message boxes, so that a test drives every window a player would see.
+#include "game/ui/game_resources.h"
 #include "tests/game/game_fakes.h"
 #include "tests/support/modal_driver.h"
 #include "tests/support/scripted_message_boxes.h"
@@ -37,9 +38,6 @@ public:
 inline void PrintTo(const wxString& text, std::ostream* out) {
     *out << '"' << text.utf8_str().data() << '"';
 }
-
-// The game's layouts, loaded once.
-void LoadGameLayouts();
 
 // Works each dialog as it opens by the act scripted next, inside the dialog's own modal
 // loop; a dialog opened out of turn closes at once with wxID_ABORT and fails the test, so no

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/filedlg.h>
+#include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/xrc/xmlres.h>
 
@@ -18,15 +19,35 @@ std::string QuietRegistry(const std::string& more) {
            more;
 }
 
-int UnansweredDialogs::Enter(wxDialog* dialog) {
-    // The game's own dialogs are left to the test, which drives them in their modal loops.
-    if (const auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
-        ADD_FAILURE() << "nothing answered " << box->GetMessage();
-    else if (dynamic_cast<wxFileDialog*>(dialog))
-        ADD_FAILURE() << "nothing answered the file dialog " << dialog->GetTitle();
-    else
-        return wxID_NONE;
-    return wxID_CANCEL;
+void ScriptedDialogs::Then(std::initializer_list<DialogStep> steps) {
+    m_steps.insert(m_steps.end(), steps);
+}
+
+int ScriptedDialogs::Enter(wxDialog* dialog) {
+    const auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+    if (box || dynamic_cast<wxFileDialog*>(dialog) || m_steps.empty()) {
+        ADD_FAILURE() << "nothing answered " << (box ? box->GetMessage() : dialog->GetTitle());
+        return wxID_CANCEL;
+    }
+    DialogStep step = m_steps.front();
+    m_steps.pop_front();
+    dialog->CallAfter([dialog, step] {
+        step(*dialog);
+        if (dialog->IsModal())
+            dialog->EndModal(wxID_ABORT);
+    });
+    return wxID_NONE;
+}
+
+DialogStep Press(int button) {
+    return [button](wxDialog& dialog) { Click(dialog.FindWindow(button)); };
+}
+
+DialogStep ChooseDistrictRow(int row) {
+    return [row](wxDialog& dialog) {
+        static_cast<wxListBox*>(dialog.FindWindow(XRCID("1020")))->SetSelection(row);
+        Click(dialog.FindWindow(wxID_OK));
+    };
 }
 
 GameRun::GameRun(const std::string& registry, const std::wstring& shellPath,
@@ -54,6 +75,12 @@ CKStallView& GameRun::view() {
 
 CKStallDoc& GameRun::doc() {
     return view().GetDocument();
+}
+
+void GameRun::NewGame(int row) {
+    m_dialogs.Then({ChooseDistrictRow(row)});
+    Command(32774);
+    EXPECT_TRUE(m_dialogs.done());
 }
 
 void GameRun::Command(int number) {

@@ -7,7 +7,10 @@
 #include <wx/modalhook.h>
 #include <wx/string.h>
 
+#include <deque>
+#include <functional>
 #include <string>
+#include <vector>
 
 class CMainFrame;
 class CKStallView;
@@ -16,17 +19,33 @@ class wxWindow;
 // A quiet first day: the announcements go only to the log and the draws are fixed.
 std::string QuietRegistry(const std::string& more = "");
 
-// Fails the test on any message box or file dialog that nothing else answered, and closes
-// it, so a test never waits for one.
-class UnansweredDialogs : public wxModalDialogHook {
+// One step of a dialog script: it works the dialog's controls inside its modal loop and
+// should end it; a dialog it leaves open is ended with wxID_ABORT.
+using DialogStep = std::function<void(wxDialog& dialog)>;
+
+// Works the game's dialogs in the order they open, one step each. Registered before any
+// test's own answers, it sees only what they left: a box, a file dialog or a dialog with no
+// step left fails the test and is cancelled, so a test never waits for a window.
+class ScriptedDialogs : public wxModalDialogHook {
 public:
-    UnansweredDialogs() { Register(); }
-    ~UnansweredDialogs() override { Unregister(); }
+    ScriptedDialogs() { Register(); }
+    ~ScriptedDialogs() override { Unregister(); }
+
+    void Then(std::initializer_list<DialogStep> steps);
+    bool done() const { return m_steps.empty(); }
 
 protected:
     int Enter(wxDialog* dialog) override;
     void Exit(wxDialog*) override {}
+
+private:
+    std::deque<DialogStep> m_steps;
 };
+
+// Presses a button of the dialog.
+DialogStep Press(int button);
+// Chooses a row of the district list (1020) and confirms.
+DialogStep ChooseDistrictRow(int row);
 
 class GameRun {
 public:
@@ -39,12 +58,15 @@ public:
     GameRun& operator=(const GameRun&) = delete;
 
     TempDevice& device() { return m_device; }
+    ScriptedDialogs& dialogs() { return m_dialogs; }
     CMainFrame& frame() { return *m_pFrame; }
     CKStallView& view();
     CKStallDoc& doc();
 
     // A command of the menu, the toolbar or the accelerators, by its number.
     void Command(int number);
+    // File > New... in the district of that row of the new-game list.
+    void NewGame(int row = 0);
     void Click(const char* id);
     wxString Text(const char* id);
     bool Shown(const char* id);
@@ -54,7 +76,7 @@ private:
     wxWindow* Control(const char* id);
 
     TempDevice m_device;
-    UnansweredDialogs m_unanswered; // registered first, so a test's own answers come first
+    ScriptedDialogs m_dialogs;
     CMainFrame* m_pFrame = nullptr;
 };
 

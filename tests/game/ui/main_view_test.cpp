@@ -1,11 +1,17 @@
 #include "game/rules/high_scores.h"
 #include "game/ui/kstall_view.h"
+#include "game/ui/main_frame.h"
 #include "tests/game/ui/game_run.h"
+#include "tests/support/modal_driver.h"
 #include "tests/support/scripted_message_boxes.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
 #include <wx/window.h>
+#include <wx/xrc/xmlres.h>
 
 namespace {
 
@@ -26,10 +32,9 @@ TEST(MainWindow, StartsOnTheSplashAlone) {
 TEST(MainWindow, NewGameShowsTheRecord) {
     GameRun run;
     ScriptedMessageBoxes boxes;
-    run.Command(32774);
+    run.NewGame(1);
     EXPECT_FALSE(run.view().FindWindow("KStallSplashScreen"));
-    const CKStallDoc& doc = run.doc();
-    EXPECT_EQ(run.Text("1001"), "Northside");
+    EXPECT_EQ(run.Text("1001"), "Old Quarter");
     EXPECT_EQ(run.Text("1027"), "1/30");
     EXPECT_EQ(run.Text("1004"), "$2000");
     EXPECT_EQ(run.Text("1021"), "$5500");
@@ -37,19 +42,32 @@ TEST(MainWindow, NewGameShowsTheRecord) {
     EXPECT_EQ(run.Text("1023"), "$-3500");
     EXPECT_EQ(run.Text("1057"), "100");
     EXPECT_EQ(run.Text("1059"), "0");
-    EXPECT_EQ(doc.m_nDay, 1);
     EXPECT_EQ(run.view().GetPathName(), L"Kerbstall");
     EXPECT_TRUE(run.Shown("1034"));
     EXPECT_FALSE(run.Shown("1040"));
-    EXPECT_TRUE(run.Enabled("1038"));
-    EXPECT_FALSE(run.Enabled("1007"));
+    EXPECT_FALSE(run.Enabled("1038"));
+    EXPECT_TRUE(run.Enabled("1007"));
     EXPECT_FALSE(run.Enabled("1044"));
     EXPECT_EQ(boxes.unexpected(), 0);
 }
 
+TEST(MainWindow, NewGameCancelledKeepsTheGameOn) {
+    GameRun run;
+    run.dialogs().Then({Press(wxID_CANCEL)});
+    run.Command(32774);
+    EXPECT_TRUE(run.view().FindWindow("KStallSplashScreen"));
+    run.NewGame(3);
+    run.doc().m_nCash = 999;
+    run.dialogs().Then({Press(wxID_CANCEL)});
+    run.Command(32774);
+    EXPECT_EQ(run.doc().m_nCash, 999);
+    EXPECT_EQ(run.Text("1001"), "Midtown");
+    EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(&run.frame()));
+}
+
 TEST(MainWindow, ServicesAndTheLastDay) {
     GameRun run;
-    run.Command(32774);
+    run.NewGame();
     const struct {
         int district, day;
         bool finances, guns, hospital, endGame;
@@ -70,9 +88,37 @@ TEST(MainWindow, ServicesAndTheLastDay) {
     }
 }
 
+TEST(MainWindow, JetToTheLastDays) {
+    GameRun run;
+    run.NewGame();
+    run.doc().m_nDay = 28;
+    const struct {
+        int day;
+        std::vector<wxString> told;
+        bool endGame;
+    } cases[] = {{29, {"You have only one day left!"}, false}, {30, {}, true}};
+    for (const auto& c : cases) {
+        ScriptedMessageBoxes boxes({wxID_OK});
+        run.dialogs().Then({ChooseDistrictRow(0)});
+        run.Click("1034");
+        EXPECT_EQ(run.Text("1027"), wxString::Format("%d/30", c.day));
+        std::vector<wxString> told;
+        for (const ShownBox& box : boxes.shown())
+            told.push_back(box.text);
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(run.Shown("1040"), c.endGame);
+        EXPECT_EQ(run.Shown("1034"), !c.endGame);
+    }
+    // Closing Buy/Sell on the last day keeps End Game in Jet's place.
+    run.dialogs().Then({Press(wxID_OK)});
+    run.Click("1036");
+    EXPECT_TRUE(run.Shown("1040"));
+    EXPECT_FALSE(run.Shown("1034"));
+}
+
 TEST(MainWindow, Hospital) {
     GameRun run;
-    run.Command(32774);
+    run.NewGame();
     run.doc().m_nDistrict = 6;
     const struct {
         int health;
@@ -107,25 +153,54 @@ TEST(MainWindow, Hospital) {
     }
 }
 
-TEST(MainWindow, EndOfTheLastDayRecordsTheResult) {
-    GameRun run;
-    run.Command(32774);
-    run.doc().m_nDay = 30;
-    run.doc().m_nCash = 90000;
-    run.doc().RecomputeTotal();
-    run.view().RefreshDisplay();
-    ScriptedMessageBoxes boxes({wxID_OK});
-    boxes.AnswerOtherDialogsWith(wxID_OK);
-    run.Click("1040");
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, "You kick ass!  You rank number 1");
-    EXPECT_EQ(ReadHighScore(1).nMoney, 84500);
-    EXPECT_EQ(ReadHighScore(1).strAlive, L"Yes");
+TEST(MainWindow, EndOfTheLastDayRecordsTheResultAndLeadsOn) {
+    const struct {
+        DialogStep newGame;
+        bool ended;
+    } cases[] = {{Press(wxID_CANCEL), true}, {ChooseDistrictRow(2), false}};
+    for (const auto& c : cases) {
+        GameRun run;
+        run.NewGame();
+        run.doc().m_nDay = 30;
+        run.doc().m_nCash = 90000;
+        run.doc().RecomputeTotal();
+        run.view().RefreshDisplay();
+        ScriptedMessageBoxes boxes({wxID_OK});
+        long marked = -2;
+        wxString cancelText;
+        run.dialogs().Then(
+            {[](wxDialog& name) {
+                 static_cast<wxTextCtrl*>(name.FindWindow(XRCID("1022")))->SetValue("Rita");
+                 Click(name.FindWindow(wxID_OK));
+             },
+             [&](wxDialog& scores) {
+                 auto* list = static_cast<wxListCtrl*>(scores.FindWindow(XRCID("1003")));
+                 marked = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+                 Click(scores.FindWindow(wxID_OK));
+             },
+             [&](wxDialog& newGame) {
+                 cancelText = newGame.FindWindow(wxID_CANCEL)->GetLabel();
+                 c.newGame(newGame);
+             }});
+        run.Click("1040");
+        EXPECT_TRUE(run.dialogs().done());
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, "You kick ass!  You rank number 1");
+        EXPECT_EQ(ReadHighScore(1), (HighScore{L"Rita", 84500, L"Yes"}));
+        EXPECT_EQ(marked, 0);
+        EXPECT_EQ(cancelText, "Exit");
+        EXPECT_EQ(wxTheApp->IsScheduledForDestruction(&run.frame()), c.ended);
+        if (!c.ended) {
+            EXPECT_EQ(run.Text("1001"), "Riverside Park");
+            EXPECT_EQ(run.Text("1027"), "1/30");
+            EXPECT_EQ(run.doc().m_bGameOver, 0);
+        }
+    }
 }
 
 TEST(MainWindow, FrameworkNewKeepsTheGame) {
     GameRun run;
-    run.Command(32774);
+    run.NewGame();
     run.doc().m_nCash = 777;
     run.doc().m_nDay = 12;
     const auto prices = run.doc().m_anPrice;

@@ -30,14 +30,15 @@ void SelectDrug(int row) {
     list->GetEventHandler()->ProcessEvent(change);
 }
 
-void Press(int button) {
+void PressOnSheet(int button) {
     Click(Sheet()->FindWindow(button));
 }
 
 // Runs the Options command with drive working the sheet.
 void Options(GameRun& run, std::function<void()> drive) {
-    DriveNextModal(drive);
+    run.dialogs().Then({[drive](wxDialog&) { drive(); }});
     run.Command(32781);
+    EXPECT_TRUE(run.dialogs().done());
 }
 
 } // namespace
@@ -45,10 +46,10 @@ void Options(GameRun& run, std::function<void()> drive) {
 TEST(OptionsWindow, OkWritesEveryValueAndCancelNothing) {
     GameRun run;
     const std::string before = run.device().ReadRegistry();
-    Options(run, [] { Press(wxID_CANCEL); });
+    Options(run, [] { PressOnSheet(wxID_CANCEL); });
     EXPECT_EQ(run.device().ReadRegistry(), before);
 
-    Options(run, [] { Press(wxID_OK); });
+    Options(run, [] { PressOnSheet(wxID_OK); });
     const std::string after = run.device().ReadRegistry();
     for (const std::string& value :
          {std::string("Drugs\\Drug0]\n\"Name\"=\"Acid\"\n\"MinPrice\"=dword:000003e8\n"),
@@ -65,12 +66,12 @@ TEST(OptionsWindow, ValuesOutsideTheirRangeAreRefused) {
     Options(run, [&] {
         Sheet()->GetBookCtrl()->SetSelection(1);
         Edit("1042")->SetValue("0");
-        Press(wxID_OK);
+        PressOnSheet(wxID_OK);
         // Nor can the page be left.
         Sheet()->GetBookCtrl()->SetSelection(2);
         ce::PumpPendingEvents();
         stayedOpen = Sheet()->IsModal() && Sheet()->GetBookCtrl()->GetSelection() == 1;
-        Press(wxID_CANCEL);
+        PressOnSheet(wxID_CANCEL);
     });
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(boxes.shown().size(), 2u);
@@ -97,7 +98,7 @@ TEST(OptionsWindow, DrugRowsKeepTheirEditsUntilTheSheetCloses) {
                 SelectDrug(0);
                 shownAgain = Edit("1022")->GetValue();
             }
-            Press(c.button);
+            PressOnSheet(c.button);
         });
         if (c.reselect) {
             EXPECT_EQ(shownAgain, "LSD");

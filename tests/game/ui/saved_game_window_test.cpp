@@ -17,7 +17,7 @@ wxString Log(GameRun& run) {
 
 // Day 5 in Westgate with money, holdings and an announcement of its own.
 void PlayToWestgate(GameRun& run) {
-    run.Command(32774);
+    run.NewGame();
     CKStallDoc& doc = run.doc();
     doc.m_nDay = 5;
     doc.m_nDistrict = 6;
@@ -45,7 +45,7 @@ TEST(SavedGameWindow, SaveAsThenOpenRoundTrip) {
     ASSERT_TRUE(run.device().Exists(kSaved));
     EXPECT_EQ(run.view().GetPathName(), kSaved);
 
-    run.Command(32774);
+    run.NewGame();
     EXPECT_EQ(run.doc().m_nDay, 1);
     {
         ScriptedFileDialogs files(run.device(), {kSaved});
@@ -70,7 +70,7 @@ TEST(SavedGameWindow, SaveAsThenOpenRoundTrip) {
         run.Command(32777);
         EXPECT_EQ(files.shown(), 0);
     }
-    run.Command(32774);
+    run.NewGame();
     {
         ScriptedFileDialogs files(run.device(), {kSaved});
         run.Command(32776);
@@ -85,13 +85,13 @@ TEST(SavedGameWindow, OpenedNearTheEnd) {
     } cases[] = {{29, true, false}, {30, false, true}};
     for (const auto& c : cases) {
         GameRun run;
-        run.Command(32774);
+        run.NewGame();
         run.doc().m_nDay = c.day;
         {
             ScriptedFileDialogs files(run.device(), {L"\\last.ksg"});
             run.Command(32778);
         }
-        run.Command(32774);
+        run.NewGame();
         ScriptedMessageBoxes boxes({wxID_OK});
         {
             ScriptedFileDialogs files(run.device(), {L"\\last.ksg"});

@@ -2,6 +2,7 @@
 // device that CE_DEVICE_ROOT names, into the folder given as the first argument.
 // scripts/screenshots runs it under Xvfb.
 #include "game/ui/commands.h"
+#include "game/ui/game_resources.h"
 #include "game/ui/kstall_app.h"
 #include "game/ui/main_frame.h"
 #include "tests/support/modal_driver.h"
@@ -48,14 +49,14 @@ bool SaveSheetPage(wxWindow* frame, int command, size_t page, const wxString& fo
     return saved;
 }
 
-struct Screenshot {
+struct WindowShot {
     const char* name;
     int command; // the command that opens the window, 0 for the main window
     size_t page;
     bool newGame;
 };
 
-const Screenshot kScreenshots[] = {
+const WindowShot kScreenshots[] = {
     {"game-20-splash", 0, 0, false},
     {"game-21-main", 0, 0, true},
     {"game-22-options-drugs", CommandId(32781), 0, false},
@@ -82,11 +83,11 @@ public:
                          function.utf8_str().data(), condition.utf8_str().data(),
                          message.utf8_str().data());
         });
-        LoadResources();
+        LoadGameLayouts();
         AnswerEveryBox boxes;
         InitInstance(L"");
         wxWindow* frame = GetTopWindow();
-        for (const Screenshot& shot : kScreenshots) {
+        for (const WindowShot& shot : kScreenshots) {
             if (argv[2] != shot.name)
                 continue;
             // A fixed draw, so the main window shows the same day every time.
@@ -113,7 +114,7 @@ wxIMPLEMENT_APP_NO_MAIN(CKStallApp);
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--list") {
-        for (const Screenshot& screenshot : kScreenshots)
+        for (const WindowShot& screenshot : kScreenshots)
             std::printf("%s\n", screenshot.name);
         return 0;
     }

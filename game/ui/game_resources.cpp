@@ -1,0 +1,17 @@
+#include "game/ui/game_resources.h"
+
+#include <wx/image.h>
+#include <wx/xrc/xmlres.h>
+
+void InitGameResources();
+
+void LoadGameLayouts() {
+    static bool loaded = false;
+    if (loaded)
+        return;
+    // The layouts show PNG pictures: the splash, the toolbar's buttons and the icon.
+    wxInitAllImageHandlers();
+    wxXmlResource::Get()->InitAllHandlers();
+    InitGameResources();
+    loaded = true;
+}

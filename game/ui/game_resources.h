@@ -1,0 +1,4 @@
+#pragma once
+
+// The game's pictures and layouts, loaded once.
+void LoadGameLayouts();

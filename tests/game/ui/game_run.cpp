@@ -19,24 +19,14 @@ std::string QuietRegistry(const std::string& more) {
            more;
 }
 
-void ScriptedDialogs::Then(std::initializer_list<DialogStep> steps) {
-    m_steps.insert(m_steps.end(), steps);
-}
-
-int ScriptedDialogs::Enter(wxDialog* dialog) {
-    const auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
-    if (box || dynamic_cast<wxFileDialog*>(dialog) || m_steps.empty()) {
-        ADD_FAILURE() << "nothing answered " << (box ? box->GetMessage() : dialog->GetTitle());
-        return wxID_CANCEL;
-    }
-    DialogStep step = m_steps.front();
-    m_steps.pop_front();
-    dialog->CallAfter([dialog, step] {
-        step(*dialog);
-        if (dialog->IsModal())
-            dialog->EndModal(wxID_ABORT);
-    });
-    return wxID_NONE;
+int UnansweredBoxes::Enter(wxDialog* dialog) {
+    if (const auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+        ADD_FAILURE() << "nothing answered " << box->GetMessage();
+    else if (dynamic_cast<wxFileDialog*>(dialog))
+        ADD_FAILURE() << "nothing answered the file dialog";
+    else
+        return wxID_NONE;
+    return wxID_CANCEL;
 }
 
 DialogStep Press(int button) {
@@ -78,9 +68,8 @@ CKStallDoc& GameRun::doc() {
 }
 
 void GameRun::NewGame(int row) {
-    m_dialogs.Then({ChooseDistrictRow(row)});
+    m_dialogs.Next<wxDialog>(ChooseDistrictRow(row));
     Command(32774);
-    EXPECT_TRUE(m_dialogs.done());
 }
 
 void GameRun::Command(int number) {

@@ -2,6 +2,7 @@
 // One run of the game on a device of its own: the program started as the shell starts it,
 // its windows driven through their controls and commands, its main window gone at the end.
 #include "game/rules/kstall_doc.h"
+#include "tests/game/ui/dialog_host.h"
 #include "tests/support/temp_device.h"
 
 #include <wx/modalhook.h>
@@ -19,28 +20,19 @@ class wxWindow;
 // A quiet first day: the announcements go only to the log and the draws are fixed.
 std::string QuietRegistry(const std::string& more = "");
 
-// One step of a dialog script: it works the dialog's controls inside its modal loop and
-// should end it; a dialog it leaves open is ended with wxID_ABORT.
-using DialogStep = std::function<void(wxDialog& dialog)>;
-
-// Works the game's dialogs in the order they open, one step each. Registered before any
-// test's own answers, it sees only what they left: a box, a file dialog or a dialog with no
-// step left fails the test and is cancelled, so a test never waits for a window.
-class ScriptedDialogs : public wxModalDialogHook {
+// Fails the test on any message box or file dialog that nothing else answered, and closes
+// it, so a test never waits for one.
+class UnansweredBoxes : public wxModalDialogHook {
 public:
-    ScriptedDialogs() { Register(); }
-    ~ScriptedDialogs() override { Unregister(); }
-
-    void Then(std::initializer_list<DialogStep> steps);
-    bool done() const { return m_steps.empty(); }
+    UnansweredBoxes() { Register(); }
+    ~UnansweredBoxes() override { Unregister(); }
 
 protected:
     int Enter(wxDialog* dialog) override;
     void Exit(wxDialog*) override {}
-
-private:
-    std::deque<DialogStep> m_steps;
 };
+
+using DialogStep = std::function<void(wxDialog& dialog)>;
 
 // Presses a button of the dialog.
 DialogStep Press(int button);
@@ -58,7 +50,8 @@ public:
     GameRun& operator=(const GameRun&) = delete;
 
     TempDevice& device() { return m_device; }
-    ScriptedDialogs& dialogs() { return m_dialogs; }
+    // The game's dialogs, worked in the order they open.
+    DialogScript& dialogs() { return m_dialogs; }
     CMainFrame& frame() { return *m_pFrame; }
     CKStallView& view();
     CKStallDoc& doc();
@@ -76,7 +69,9 @@ private:
     wxWindow* Control(const char* id);
 
     TempDevice m_device;
-    ScriptedDialogs m_dialogs;
+    // Registered before any test's own answers, so they see only what those left.
+    UnansweredBoxes m_unanswered;
+    DialogScript m_dialogs;
     CMainFrame* m_pFrame = nullptr;
 };
 

@@ -1,6 +1,8 @@
 #include "game/rules/high_scores.h"
+#include "game/ui/high_scores_dialog.h"
 #include "game/ui/kstall_view.h"
 #include "game/ui/main_frame.h"
+#include "game/ui/travel_dialogs.h"
 #include "tests/game/ui/game_run.h"
 #include "tests/support/modal_driver.h"
 #include "tests/support/scripted_message_boxes.h"
@@ -53,12 +55,12 @@ TEST(MainWindow, NewGameShowsTheRecord) {
 
 TEST(MainWindow, NewGameCancelledKeepsTheGameOn) {
     GameRun run;
-    run.dialogs().Then({Press(wxID_CANCEL)});
+    run.dialogs().Next<wxDialog>(Press(wxID_CANCEL));
     run.Command(32774);
     EXPECT_TRUE(run.view().FindWindow("KStallSplashScreen"));
     run.NewGame(3);
     run.doc().m_nCash = 999;
-    run.dialogs().Then({Press(wxID_CANCEL)});
+    run.dialogs().Next<wxDialog>(Press(wxID_CANCEL));
     run.Command(32774);
     EXPECT_EQ(run.doc().m_nCash, 999);
     EXPECT_EQ(run.Text("1001"), "Midtown");
@@ -99,7 +101,7 @@ TEST(MainWindow, JetToTheLastDays) {
     } cases[] = {{29, {"You have only one day left!"}, false}, {30, {}, true}};
     for (const auto& c : cases) {
         ScriptedMessageBoxes boxes({wxID_OK});
-        run.dialogs().Then({ChooseDistrictRow(0)});
+        run.dialogs().Next<wxDialog>(ChooseDistrictRow(0));
         run.Click("1034");
         EXPECT_EQ(run.Text("1027"), wxString::Format("%d/30", c.day));
         std::vector<wxString> told;
@@ -110,7 +112,7 @@ TEST(MainWindow, JetToTheLastDays) {
         EXPECT_EQ(run.Shown("1034"), !c.endGame);
     }
     // Closing Buy/Sell on the last day keeps End Game in Jet's place.
-    run.dialogs().Then({Press(wxID_OK)});
+    run.dialogs().Next<wxDialog>(Press(wxID_OK));
     run.Click("1036");
     EXPECT_TRUE(run.Shown("1040"));
     EXPECT_FALSE(run.Shown("1034"));
@@ -168,22 +170,20 @@ TEST(MainWindow, EndOfTheLastDayRecordsTheResultAndLeadsOn) {
         ScriptedMessageBoxes boxes({wxID_OK});
         long marked = -2;
         wxString cancelText;
-        run.dialogs().Then(
-            {[](wxDialog& name) {
-                 static_cast<wxTextCtrl*>(name.FindWindow(XRCID("1022")))->SetValue("Rita");
-                 Click(name.FindWindow(wxID_OK));
-             },
-             [&](wxDialog& scores) {
-                 auto* list = static_cast<wxListCtrl*>(scores.FindWindow(XRCID("1003")));
-                 marked = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-                 Click(scores.FindWindow(wxID_OK));
-             },
-             [&](wxDialog& newGame) {
-                 cancelText = newGame.FindWindow(wxID_CANCEL)->GetLabel();
-                 c.newGame(newGame);
-             }});
+        run.dialogs().Next<CDlgEnterName>([](CDlgEnterName& name) {
+            Find<wxTextCtrl>(name, "1022")->SetValue("Rita");
+            Click(name.FindWindow(wxID_OK));
+        });
+        run.dialogs().Next<CDlgHighScores>([&](CDlgHighScores& scores) {
+            marked = Find<wxListCtrl>(scores, "1003")
+                         ->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+            Click(scores.FindWindow(wxID_OK));
+        });
+        run.dialogs().Next<CDlgNewGame>([&](CDlgNewGame& newGame) {
+            cancelText = newGame.FindWindow(wxID_CANCEL)->GetLabel();
+            c.newGame(newGame);
+        });
         run.Click("1040");
-        EXPECT_TRUE(run.dialogs().done());
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].text, "You kick ass!  You rank number 1");
         EXPECT_EQ(ReadHighScore(1), (HighScore{L"Rita", 84500, L"Yes"}));

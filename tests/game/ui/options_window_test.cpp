@@ -36,9 +36,8 @@ void PressOnSheet(int button) {
 
 // Runs the Options command with drive working the sheet.
 void Options(GameRun& run, std::function<void()> drive) {
-    run.dialogs().Then({[drive](wxDialog&) { drive(); }});
+    run.dialogs().Next<wxDialog>([drive](wxDialog&) { drive(); });
     run.Command(32781);
-    EXPECT_TRUE(run.dialogs().done());
 }
 
 } // namespace

@@ -114,6 +114,7 @@ int ScriptedFileDialogs::Enter(wxDialog* dialog) {
     auto* files = dynamic_cast<wxFileDialog*>(dialog);
     if (!files)
         return wxID_NONE;
+    m_wildcards.push_back(files->GetWildcard());
     if (m_nShown == static_cast<int>(m_paths.size())) {
         ++m_nShown;
         return wxID_CANCEL;

@@ -84,6 +84,8 @@ public:
     ~ScriptedFileDialogs() override;
 
     int shown() const { return m_nShown; }
+    // The file types each dialog offered.
+    const std::vector<wxString>& wildcards() const { return m_wildcards; }
 
 protected:
     int Enter(wxDialog* dialog) override;
@@ -92,5 +94,6 @@ protected:
 private:
     const TempDevice& m_device;
     std::vector<std::wstring> m_paths;
+    std::vector<wxString> m_wildcards;
     int m_nShown = 0;
 };

@@ -1,4 +1,5 @@
 #include "game/rules/high_scores.h"
+#include "game/ui/buy_sell_dialog.h"
 #include "game/ui/high_scores_dialog.h"
 #include "game/ui/kstall_view.h"
 #include "game/ui/main_frame.h"
@@ -9,8 +10,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/bookctrl.h>
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
+#include <wx/propdlg.h>
 #include <wx/textctrl.h>
 #include <wx/window.h>
 #include <wx/xrc/xmlres.h>
@@ -155,18 +158,26 @@ TEST(MainWindow, Hospital) {
     }
 }
 
-TEST(MainWindow, EndOfTheLastDayRecordsTheResultAndLeadsOn) {
+// The end of a game: on the last day by End Game, or for a dead player once Buy/Sell closes.
+TEST(MainWindow, EndOfGameRecordsTheResultAndLeadsOn) {
     const struct {
+        int health;
+        const char* button;
         DialogStep newGame;
         bool ended;
-    } cases[] = {{Press(wxID_CANCEL), true}, {ChooseDistrictRow(2), false}};
+    } cases[] = {{100, "1040", Press(wxID_CANCEL), true},
+                 {100, "1040", ChooseDistrictRow(2), false},
+                 {0, "1036", Press(wxID_CANCEL), true}};
     for (const auto& c : cases) {
         GameRun run;
         run.NewGame();
-        run.doc().m_nDay = 30;
+        run.doc().m_nDay = c.health > 0 ? 30 : 4;
+        run.doc().m_nHealth = c.health;
         run.doc().m_nCash = 90000;
         run.doc().RecomputeTotal();
         run.view().RefreshDisplay();
+        if (c.health == 0)
+            run.dialogs().Next<CDlgBuySell>(Press(wxID_OK));
         ScriptedMessageBoxes boxes({wxID_OK});
         long marked = -2;
         wxString cancelText;
@@ -183,10 +194,10 @@ TEST(MainWindow, EndOfTheLastDayRecordsTheResultAndLeadsOn) {
             cancelText = newGame.FindWindow(wxID_CANCEL)->GetLabel();
             c.newGame(newGame);
         });
-        run.Click("1040");
+        run.Click(c.button);
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].text, "You kick ass!  You rank number 1");
-        EXPECT_EQ(ReadHighScore(1), (HighScore{L"Rita", 84500, L"Yes"}));
+        EXPECT_EQ(ReadHighScore(1), (HighScore{L"Rita", 84500, c.health > 0 ? L"Yes" : L"No"}));
         EXPECT_EQ(marked, 0);
         EXPECT_EQ(cancelText, "Exit");
         EXPECT_EQ(wxTheApp->IsScheduledForDestruction(&run.frame()), c.ended);
@@ -196,6 +207,27 @@ TEST(MainWindow, EndOfTheLastDayRecordsTheResultAndLeadsOn) {
             EXPECT_EQ(run.doc().m_bGameOver, 0);
         }
     }
+}
+
+TEST(MainWindow, HighScoresAndAbout) {
+    GameRun run;
+    long marked = -2;
+    run.dialogs().Next<CDlgHighScores>([&](CDlgHighScores& scores) {
+        marked = Find<wxListCtrl>(scores, "1003")
+                     ->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+        Click(scores.FindWindow(wxID_OK));
+    });
+    run.Command(32775);
+    EXPECT_EQ(marked, -1);
+
+    std::vector<wxString> pages;
+    run.dialogs().Next<wxPropertySheetDialog>([&](wxPropertySheetDialog& sheet) {
+        for (size_t page = 0; page < sheet.GetBookCtrl()->GetPageCount(); ++page)
+            pages.push_back(sheet.GetBookCtrl()->GetPageText(page));
+        Click(sheet.FindWindow(wxID_OK));
+    });
+    run.Command(57664);
+    EXPECT_EQ(pages, (std::vector<wxString>{"General", "Source", "Graphics"}));
 }
 
 TEST(MainWindow, FrameworkNewKeepsTheGame) {

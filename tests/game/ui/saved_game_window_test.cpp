@@ -148,3 +148,19 @@ TEST(SavedGameWindow, ShellStartOpensTheGame) {
     EXPECT_EQ(Log(run), "Opened from the shell\r\n");
     EXPECT_EQ(run.view().GetPathName(), L"\\My Documents\\shell.ksg");
 }
+
+TEST(SavedGameWindow, FileTypesOfTheMenuAndTheAccelerators) {
+    const wxString games = "Kerbstall File (*.ksg)|*.ksg";
+    const wxString any = "All Files (*.*)|*.*";
+    const struct {
+        int command;
+        wxString wildcard;
+    } cases[] = {{32776, games}, {32778, games}, {32777, games}, {57601, any}, {57603, any}};
+    GameRun run;
+    run.NewGame();
+    for (const auto& c : cases) {
+        ScriptedFileDialogs files(run.device(), {});
+        run.Command(c.command);
+        EXPECT_EQ(files.wildcards(), std::vector<wxString>{c.wildcard}) << c.command;
+    }
+}

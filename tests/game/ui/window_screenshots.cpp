@@ -4,7 +4,9 @@
 #include "game/ui/commands.h"
 #include "game/ui/game_resources.h"
 #include "game/ui/kstall_app.h"
+#include "game/ui/kstall_view.h"
 #include "game/ui/main_frame.h"
+#include "game/ui/travel_dialogs.h"
 #include "tests/support/modal_driver.h"
 #include "tests/support/window_picture.h"
 
@@ -18,18 +20,38 @@
 
 namespace {
 
-// The day's announcements and offers would wait for an answer.
-class AnswerEveryBox : public wxModalDialogHook {
+// The day's announcements and offers would wait for an answer, and so would the new-game
+// dialog (its OK starts in Northside).
+class AnswerBoxesAndNewGame : public wxModalDialogHook {
 public:
-    AnswerEveryBox() { Register(); }
-    ~AnswerEveryBox() override { Unregister(); }
+    AnswerBoxesAndNewGame() { Register(); }
+    ~AnswerBoxesAndNewGame() override { Unregister(); }
 
 protected:
     int Enter(wxDialog* dialog) override {
-        return dynamic_cast<wxMessageDialogBase*>(dialog) ? wxID_OK : wxID_NONE;
+        const bool answered =
+            dynamic_cast<wxMessageDialogBase*>(dialog) || dynamic_cast<CDlgNewGame*>(dialog);
+        return answered ? wxID_OK : wxID_NONE;
     }
     void Exit(wxDialog*) override {}
 };
+
+// Day 17 in Riverside Park, with wide sums and a day's announcements in the log.
+void ShowSampleGame(CKStallView& view) {
+    CKStallDoc& doc = view.GetDocument();
+    doc.m_nDistrict = 2;
+    doc.m_nDay = 17;
+    doc.m_nCash = 1234567;
+    doc.m_nBank = 250000;
+    doc.m_nDebt = 12100;
+    doc.RecomputeTotal();
+    doc.m_nHealth = 64;
+    doc.m_nGuns = 2;
+    view.SetLog(L"You find 5 Hashish on a dead dude in the subway!\r\n"
+                L"Addicts are buying Heroin at ridiculous prices!\r\n"
+                L"The market is flooded with cheap home-made acid!\r\n");
+    view.RefreshDisplay();
+}
 
 void Command(wxWindow* frame, int id) {
     wxCommandEvent command(wxEVT_MENU, id);
@@ -84,7 +106,7 @@ public:
                          message.utf8_str().data());
         });
         LoadGameLayouts();
-        AnswerEveryBox boxes;
+        AnswerBoxesAndNewGame boxes;
         InitInstance(L"");
         wxWindow* frame = GetTopWindow();
         for (const WindowShot& shot : kScreenshots) {
@@ -92,8 +114,10 @@ public:
                 continue;
             // A fixed draw, so the main window shows the same day every time.
             m_random = CCrtRandom(5);
-            if (shot.newGame)
+            if (shot.newGame) {
                 Command(frame, CommandId(32774));
+                ShowSampleGame(*static_cast<CMainFrame*>(frame)->GetView());
+            }
             const bool saved =
                 shot.command ? SaveSheetPage(frame, shot.command, shot.page, argv[1], shot.name)
                              : SaveWindow(frame, argv[1], shot.name);

@@ -3,7 +3,6 @@
 #include "game/rules/main_view_rules.h"
 #include "game/rules/preferences.h"
 #include "game/rules/saved_game.h"
-#include "game/rules/travel.h"
 #include "game/ui/buy_sell_dialog.h"
 #include "game/ui/cop_chase_dialog.h"
 #include "game/ui/finances_dialog.h"
@@ -80,10 +79,6 @@ CKStallView::CKStallView(wxWindow* parent, CRandomSource& random) : m_doc(random
     Bind(wxEVT_BUTTON, &CKStallView::OnGuns, this, XRCID("1007"));
     Bind(wxEVT_BUTTON, &CKStallView::OnHospital, this, XRCID("1044"));
     OnInitialUpdate();
-}
-
-CKStallView::~CKStallView() {
-    DestroySplash();
 }
 
 void CKStallView::OnInitialUpdate() {

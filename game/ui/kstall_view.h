@@ -17,7 +17,6 @@ class wxTextCtrl;
 class CKStallView : public wxPanel, public CGameHost {
 public:
     CKStallView(wxWindow* parent, CRandomSource& random);
-    ~CKStallView() override;
 
     CKStallDoc& GetDocument() { return m_doc; }
     // The document's file: "Kerbstall" for a new game that has none yet.

@@ -106,3 +106,22 @@ TEST(OptionsWindow, DrugRowsKeepTheirEditsUntilTheSheetCloses) {
         EXPECT_EQ(run.doc().m_aDrug[0].nMaxPrice, c.button == wxID_OK ? 5000 : 4400);
     }
 }
+
+TEST(OptionsWindow, ARefusedPriceKeepsItAndTheFieldsAfterIt) {
+    GameRun run;
+    ScriptedMessageBoxes boxes({wxID_OK});
+    Options(run, [] {
+        Edit("1041")->SetValue("Acid for all!");
+        Edit("1035")->SetValue("lots");
+        Edit("1022")->SetValue("LSD");
+        // The row is left all the same, with what was taken before the refused price.
+        SelectDrug(1);
+        PressOnSheet(wxID_OK);
+    });
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Please enter an integer.");
+    const DrugInfo& acid = run.doc().m_aDrug[0];
+    EXPECT_EQ(acid.strCheapStr, L"Acid for all!");
+    EXPECT_EQ(acid.nMaxPrice, 4400);
+    EXPECT_EQ(acid.strName, L"Acid");
+}

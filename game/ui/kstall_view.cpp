@@ -82,9 +82,9 @@ CKStallView::CKStallView(wxWindow* parent, CRandomSource& random) : m_doc(random
 }
 
 void CKStallView::OnInitialUpdate() {
+    // The last-day rule comes with the record's display.
     OnUpdate();
     m_pLog->SetFont(m_fontLog);
-    ApplyLastDayRule();
 }
 
 void CKStallView::OnUpdate() {
@@ -140,8 +140,8 @@ void CKStallView::RefreshDisplay() {
 void CKStallView::ApplyLastDayRule() {
     // Jet and End Game share one place: exactly one of them shows in a game.
     const bool endGame = ShowsEndGame(m_doc);
-    FindWindow(XRCID("1034"))->Show(!endGame && !m_bSplash);
-    FindWindow(XRCID("1040"))->Show(endGame && !m_bSplash);
+    FindWindow(XRCID("1034"))->Show(!endGame);
+    FindWindow(XRCID("1040"))->Show(endGame);
 }
 
 void CKStallView::ShowStatusControls(bool show) {

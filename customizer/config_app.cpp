@@ -3,6 +3,7 @@
 #include "customizer/config_sheet.h"
 #include "customizer/message_box.h"
 #include "engine/engine_files.h"
+#include "engine/recovery.h"
 #include "engine/settings_edit.h"
 #include "engine/today_items.h"
 #include "platform/single_instance.h"
@@ -36,6 +37,7 @@ int CConfigApp::OnRun() {
 void CConfigApp::InitInstance() {
     // The framework's custom: the program names its registry key and keeps nothing under it.
     wxTheApp->SetVendorName("V2DC");
+    RecoverAfterInterruptedRun();
     if (!FileExists(GetPathToHTCHomeSettingsXmlFileActual())) {
         AppMessageBox(nullptr,
                       "Unable to find Vorlin 2D settings file.\nIs Vorlin 2D installed?\n"

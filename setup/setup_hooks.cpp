@@ -1,6 +1,7 @@
 // The hooks the package installer calls when the customizer is installed or removed.
 #include "engine/apply_theme.h"
 #include "engine/engine_files.h"
+#include "engine/recovery.h"
 #include "engine/settings_edit.h"
 #include "engine/today_items.h"
 #include "platform/ceinstall/setup_module_interface.h"
@@ -19,16 +20,17 @@ SETUP_EXPORT int Install_Exit(InstallWindow, const wchar_t*, InstallCount, Insta
 }
 
 SETUP_EXPORT int Uninstall_Init(InstallWindow parent, const wchar_t* installDirectory) {
+    // This library carries no progress layout, and the program file running it is the
+    // installer, so the install folder must be named before any engine call.
+    SetShowProgressDialog(0);
+    SetInstallDirectory(installDirectory);
+    RecoverAfterInterruptedRun();
     int answer = ce::MessageBox(static_cast<wxWindow*>(parent),
                                 "Would you like to keep your V2DC themes and settings?",
                                 "Uninstall V2DC", ce::MB_YESNOCANCEL | ce::MB_ICONQUESTION);
     if (answer == ce::IDCANCEL)
         return codeUNINSTALL_INIT_CANCEL;
     if (answer == ce::IDNO) {
-        // This library carries no progress layout, and the program file running it is the
-        // installer, so the install folder must be named before any engine call.
-        SetShowProgressDialog(0);
-        SetInstallDirectory(installDirectory);
         // The settings backup goes in last, so the live settings end as that backup.
         RestoreTheme();
         RestoreSettings();

@@ -1,0 +1,3 @@
+#include "engine/recovery.h"
+
+void RecoverAfterInterruptedRun() {}

@@ -1,13 +1,18 @@
 #include "platform/files.h"
 
 #include "platform/device_path.h"
+#include "platform/host_files.h"
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <cwchar>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -80,34 +85,54 @@ bool CopyBytes(const fs::path& from, int to) {
         return false;
     std::vector<char> buffer(1 << 16);
     bool ok = true;
-    for (ssize_t got; ok && (got = ::read(in, buffer.data(), buffer.size())) != 0;) {
-        ok = got > 0;
-        for (ssize_t written = 0; ok && written < got;) {
-            ssize_t now = ::write(to, buffer.data() + written, got - written);
-            ok = now > 0;
-            written += now;
-        }
-    }
+    for (ssize_t got; ok && (got = ::read(in, buffer.data(), buffer.size())) != 0;)
+        ok = got > 0 && WriteAll(to, std::string_view(buffer.data(), std::size_t(got)));
     ::close(in);
     return ok;
 }
 
-// The copy keeps the source's permissions, so a read-only file copies to a read-only file
-// as it does on the device.
-bool CopyThroughTemporary(const fs::path& from, const fs::path& to) {
-    std::string temporary =
-        (to.parent_path() / ("." + to.filename().string() + ".XXXXXX")).string();
-    int out = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (out < 0)
+// The host path of a file that a write may replace: inside the device, and neither a folder
+// nor read-only when it exists.
+std::optional<fs::path> ReplaceableFile(const std::wstring& path) {
+    auto host = HostPathOf(path);
+    if (!host)
+        return std::nullopt;
+    const fs::file_status existing = StatusOf(*host);
+    if (fs::exists(existing) && (!fs::is_regular_file(existing) || IsReadOnly(existing)))
+        return std::nullopt;
+    return host;
+}
+
+// A replaced file keeps its permissions; a new one has the umask's.
+std::optional<mode_t> ModeOf(const fs::path& host) {
+    struct stat existing {};
+    if (::stat(host.c_str(), &existing) != 0)
+        return std::nullopt;
+    return existing.st_mode & 07777;
+}
+
+// Temporaries are named ".ce-tmp-<pid>-<random>": short enough beside any name, and the pid
+// tells a leftover of a killed process from the work of one still running.
+constexpr std::string_view kTemporaryPrefix = ".ce-tmp-";
+
+std::string TemporaryName() {
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    char name[64];
+    std::snprintf(name, sizeof name, "%.*s%ld-%016llx", int(kTemporaryPrefix.size()),
+                  kTemporaryPrefix.data(), long(::getpid()),
+                  static_cast<unsigned long long>(random()));
+    return name;
+}
+
+bool IsLeftByEndedProcess(const std::string& name) {
+    if (!name.starts_with(kTemporaryPrefix))
         return false;
-    struct stat source {};
-    bool ok = ::stat(from.c_str(), &source) == 0 && CopyBytes(from, out) &&
-              ::fchmod(out, source.st_mode & 07777) == 0;
-    ok = ::close(out) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), to.c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
+    const long pid = std::strtol(name.c_str() + kTemporaryPrefix.size(), nullptr, 10);
+    return pid > 0 && pid != ::getpid() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+int OpenFolder(const fs::path& folder) {
+    return ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 bool OpensForWriting(const char* mode) {
@@ -144,27 +169,107 @@ std::vector<FoundFile> FindFiles(const std::wstring& pattern) {
     return found;
 }
 
+bool WriteFileDurably(const std::wstring& path, std::string_view bytes) {
+    auto target = ReplaceableFile(path);
+    return target && ReplaceHostFile(*target, [&](int fd) { return WriteAll(fd, bytes); });
+}
+
 bool CopyFile(const std::wstring& from, const std::wstring& to, bool failIfExists) {
     auto source = HostPathOf(from);
-    auto target = HostPathOf(to);
-    if (!source || !target || !fs::is_regular_file(StatusOf(*source)))
+    auto target = ReplaceableFile(to);
+    if (!source || !target || !fs::is_regular_file(StatusOf(*source)) ||
+        (failIfExists && fs::exists(StatusOf(*target))))
         return false;
-    const fs::file_status existing = StatusOf(*target);
-    if (fs::exists(existing) &&
-        (failIfExists || !fs::is_regular_file(existing) || IsReadOnly(existing)))
-        return false;
-    return CopyThroughTemporary(*source, *target);
+    // The copy keeps the source's permissions, so a read-only file copies to a read-only file
+    // as it does on the device.
+    auto mode = ModeOf(*source);
+    return mode && ReplaceHostFile(
+                       *target, [&](int fd) { return CopyBytes(*source, fd); }, mode);
 }
 
 bool MoveFile(const std::wstring& from, const std::wstring& to) {
     auto source = HostPathOf(from);
-    auto target = HostPathOf(to);
-    if (!source || !target || !fs::is_regular_file(StatusOf(*source)))
+    auto target = ReplaceableFile(to);
+    if (!source || !target || !fs::is_regular_file(StatusOf(*source)) ||
+        ::rename(source->c_str(), target->c_str()) != 0)
         return false;
-    const fs::file_status existing = StatusOf(*target);
-    if (fs::exists(existing) && (!fs::is_regular_file(existing) || IsReadOnly(existing)))
+    const bool oneFolder = source->parent_path() == target->parent_path();
+    return SyncFolder(target->parent_path()) && (oneFolder || SyncFolder(source->parent_path()));
+}
+
+int StagedFiles::Stage(const std::wstring& target) {
+    auto host = ReplaceableFile(target);
+    if (!host)
+        return -1;
+    HostTemporary temporary = CreateTemporaryBeside(*host);
+    if (temporary.fd < 0)
+        return -1;
+    if (auto mode = ModeOf(*host); mode && ::fchmod(temporary.fd, *mode) != 0) {
+        ::close(temporary.fd);
+        ::unlink(temporary.path.c_str());
+        return -1;
+    }
+    std::lock_guard lock(m_mutex);
+    m_staged.push_back({std::move(temporary.path), std::move(*host)});
+    return temporary.fd;
+}
+
+bool StagedFiles::Stage(const std::wstring& target, std::string_view bytes) {
+    const int fd = Stage(target);
+    if (fd < 0)
         return false;
-    return ::rename(source->c_str(), target->c_str()) == 0;
+    const bool written = WriteAll(fd, bytes);
+    return ::close(fd) == 0 && written;
+}
+
+bool StagedFiles::Commit() {
+    std::unique_lock lock(m_mutex);
+    std::vector<int> folders;
+    std::set<fs::path> seen;
+    std::set<dev_t> flushed;
+    bool ok = true;
+    for (const auto& staged : m_staged) {
+        if (!ok || !seen.insert(staged.target.parent_path()).second)
+            continue;
+        const int folder = OpenFolder(staged.target.parent_path());
+        struct stat status {};
+        ok = folder >= 0 && ::fstat(folder, &status) == 0;
+        if (folder >= 0)
+            folders.push_back(folder);
+        // One flush of a file system writes every temporary on it.
+        if (ok && flushed.insert(status.st_dev).second)
+            ok = ::syncfs(folder) == 0;
+    }
+    std::size_t renamed = 0;
+    while (ok && renamed < m_staged.size()) {
+        ok = ::rename(m_staged[renamed].temporary.c_str(), m_staged[renamed].target.c_str()) == 0;
+        renamed += ok;
+    }
+    m_staged.erase(m_staged.begin(), m_staged.begin() + std::ptrdiff_t(renamed));
+    for (int folder : folders) {
+        ok = ::fsync(folder) == 0 && ok;
+        ::close(folder);
+    }
+    lock.unlock();
+    Discard();
+    return ok;
+}
+
+void StagedFiles::Discard() {
+    std::lock_guard lock(m_mutex);
+    for (const auto& staged : m_staged)
+        ::unlink(staged.temporary.c_str());
+    m_staged.clear();
+}
+
+void RemoveLeftTemporaryFiles(const std::wstring& folder) {
+    auto host = HostPathOf(folder);
+    if (!host)
+        return;
+    std::error_code error;
+    for (fs::directory_iterator it(*host, error), end; !error && it != end; it.increment(error))
+        if (IsLeftByEndedProcess(it->path().filename().string()) && it->is_regular_file(error))
+            ::unlink(it->path().c_str());
 }
 
 bool DeleteFile(const std::wstring& path) {
@@ -232,6 +337,55 @@ std::wstring GetModuleFileName() {
 
 std::wstring GetWindowsFolder() {
     return L"\\Windows";
+}
+
+HostTemporary CreateTemporaryBeside(const fs::path& target) {
+    HostTemporary temporary;
+    for (int attempt = 0; attempt < 100 && temporary.fd < 0; ++attempt) {
+        temporary.path = target.parent_path() / TemporaryName();
+        temporary.fd =
+            ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (temporary.fd < 0 && errno != EEXIST)
+            break;
+    }
+    return temporary;
+}
+
+bool ReplaceHostFile(const fs::path& target, const std::function<bool(int fd)>& write,
+                     std::optional<mode_t> mode) {
+    if (!mode)
+        mode = ModeOf(target);
+    HostTemporary temporary = CreateTemporaryBeside(target);
+    if (temporary.fd < 0)
+        return false;
+    bool ok = write(temporary.fd) && (!mode || ::fchmod(temporary.fd, *mode) == 0) &&
+              ::fsync(temporary.fd) == 0;
+    ok = ::close(temporary.fd) == 0 && ok;
+    if (!ok || ::rename(temporary.path.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.path.c_str());
+        return false;
+    }
+    return SyncFolder(target.parent_path());
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(std::size_t(written));
+    }
+    return true;
+}
+
+bool SyncFolder(const fs::path& folder) {
+    const int fd = OpenFolder(folder);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
 }
 
 } // namespace ce

@@ -3,7 +3,10 @@
 // that does not resolve inside the device root fails as on a missing file.
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ce {
@@ -32,12 +35,55 @@ struct FoundFile {
 // without an extension, so "*.*" lists everything.
 std::vector<FoundFile> FindFiles(const std::wstring& pattern);
 
-// Writes through a temporary file and a rename, so the target is never half written.
-// Fails when failIfExists and the target exists, or when the target is read-only. The copy
-// keeps the source's attributes: a read-only source gives a read-only copy.
+// Replaces the file's content with bytes durably: a temporary file in the same folder, flushed
+// to storage, renamed over the target, the folder flushed. Fails onto a read-only file or a
+// folder, outside the device, and when storage runs out; a failure leaves the old file exactly
+// as it was and no temporary file behind. A replaced file keeps its permissions.
+bool WriteFileDurably(const std::wstring& path, std::string_view bytes);
+
+// Durable as WriteFileDurably, so the target is never half written and a failed copy leaves
+// it as it was. Fails when failIfExists and the target exists, or when the target is
+// read-only. The copy keeps the source's attributes: a read-only source gives a read-only copy.
 bool CopyFile(const std::wstring& from, const std::wstring& to, bool failIfExists);
-// Puts a file in place of the target at once, replacing it; fails onto a read-only target.
+// Puts a file in place of the target at once, replacing it, and flushes the folders so the
+// move survives a power loss; fails onto a read-only target.
 bool MoveFile(const std::wstring& from, const std::wstring& to);
+
+// The durable batch for work that spans many files (applying a theme): every new file is
+// written to a temporary beside its target first, and the device changes only in Commit,
+// once all of them are written. A batch that is discarded, or destroyed before its Commit,
+// removes its temporaries and changes nothing.
+class StagedFiles {
+public:
+    StagedFiles() = default;
+    ~StagedFiles() { Discard(); }
+    StagedFiles(const StagedFiles&) = delete;
+    StagedFiles& operator=(const StagedFiles&) = delete;
+
+    // A descriptor open for writing on a new temporary file that will replace target, or -1
+    // where WriteFileDurably would fail. The caller writes and closes it; a caller that cannot
+    // write it whole discards the batch. Safe to call from several threads at once.
+    int Stage(const std::wstring& target);
+    // Stage with the bytes written and the descriptor closed.
+    bool Stage(const std::wstring& target, std::string_view bytes);
+    // One flush of all temporaries (syncfs of their file systems), then the renames in the order
+    // staged, then one flush of each folder. False when a step fails: before the renames the
+    // device is unchanged; a failed rename leaves the files renamed before it in place.
+    bool Commit();
+    void Discard();
+
+private:
+    struct Staged {
+        std::filesystem::path temporary, target;
+    };
+    std::mutex m_mutex;
+    std::vector<Staged> m_staged;
+};
+
+// Removes the temporaries that a durable replace or a batch of a process no longer running
+// left in folder (a kill in the middle of a write); for a program's start.
+void RemoveLeftTemporaryFiles(const std::wstring& folder);
+
 // Fails on a read-only file and on a folder; a symbolic link is removed itself.
 bool DeleteFile(const std::wstring& path);
 // INVALID_FILE_ATTRIBUTES for a missing path; FILE_ATTRIBUTE_NORMAL for a plain writable file.

@@ -1,11 +1,17 @@
 #include "platform/files.h"
+#include "platform/text.h"
 
+#include "tests/support/storage_limit.h"
 #include "tests/support/temp_device.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -152,6 +158,126 @@ TEST_F(Files, MoveFileReplacesOnlyAWritableFile) {
         fs::remove(device.Host(L"\\Windows\\new.txt"));
     }
     EXPECT_FALSE(fs::exists(device.root().parent_path() / "new.txt"));
+}
+
+std::vector<std::string> HostNamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// On a full storage card a write stops part-way; the file it was to replace must stay as it
+// was, with no temporary beside it, and the caller must hear of it.
+TEST(DurableWrites, FullStorageLeavesTheOldFile) {
+    const std::string oldBytes(3000, 'o');
+    const std::string newBytes(70000, 'n');
+    const struct {
+        const char* operation;
+        std::function<bool()> write;
+    } operations[] = {
+        {"WriteFileDurably", [&] { return ce::WriteFileDurably(L"\\d\\file.txt", newBytes); }},
+        {"CopyFile", [] { return ce::CopyFile(L"\\d\\source.bin", L"\\d\\file.txt", false); }},
+        {"StagedFiles",
+         [&] {
+             ce::StagedFiles batch;
+             return batch.Stage(L"\\d\\other.txt", "small") &&
+                    batch.Stage(L"\\d\\file.txt", newBytes) && batch.Commit();
+         }},
+    };
+    for (const auto& [operation, write] : operations) {
+        for (off_t limit : {off_t(0), off_t(1), off_t(4096), off_t(newBytes.size() - 1)}) {
+            SCOPED_TRACE(std::string(operation) + " limit " + std::to_string(limit));
+            TempDevice device;
+            device.WriteFile(L"\\d\\file.txt", oldBytes);
+            device.WriteFile(L"\\d\\source.bin", newBytes);
+            EXPECT_EQ(RunWithFileSizeLimit(limit, write), 0) << "reported as failed";
+            EXPECT_EQ(device.ReadFile(L"\\d\\file.txt"), oldBytes);
+            EXPECT_EQ(HostNamesIn(device.Host(L"\\d")),
+                      (std::vector<std::string>{"file.txt", "source.bin"}));
+        }
+        SCOPED_TRACE(std::string(operation) + " with room");
+        TempDevice device;
+        device.WriteFile(L"\\d\\file.txt", oldBytes);
+        device.WriteFile(L"\\d\\source.bin", newBytes);
+        EXPECT_EQ(RunWithFileSizeLimit(off_t(newBytes.size()), write), 1);
+        EXPECT_EQ(device.ReadFile(L"\\d\\file.txt"), newBytes);
+    }
+}
+
+TEST(DurableWrites, ReplaceKeepsPermissionsAndRefusesWhatCopyRefuses) {
+    TempDevice device;
+    device.WriteFile(L"\\d\\private.txt", "old");
+    fs::permissions(device.Host(L"\\d\\private.txt"),
+                    fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(ce::WriteFileDurably(L"\\D\\PRIVATE.TXT", "new"));
+    EXPECT_EQ(device.ReadFile(L"\\d\\private.txt"), "new");
+    EXPECT_EQ(fs::status(device.Host(L"\\d\\private.txt")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    device.WriteFile(L"\\d\\locked.txt", "locked");
+    device.SetReadOnly(L"\\d\\locked.txt", true);
+    device.MakeFolder(L"\\d\\Folder");
+    for (const wchar_t* refused :
+         {L"\\d\\locked.txt", L"\\d\\Folder", L"\\Missing\\new.txt", L"\\..\\outside.txt"}) {
+        EXPECT_FALSE(ce::WriteFileDurably(refused, "x")) << fs::path(refused);
+        ce::StagedFiles batch;
+        EXPECT_EQ(batch.Stage(refused), -1) << fs::path(refused);
+    }
+    EXPECT_EQ(device.ReadFile(L"\\d\\locked.txt"), "locked");
+    EXPECT_EQ(HostNamesIn(device.Host(L"\\d")),
+              (std::vector<std::string>{"Folder", "locked.txt", "private.txt"}));
+    EXPECT_FALSE(fs::exists(device.root().parent_path() / "outside.txt"));
+}
+
+// Nothing of a batch reaches its targets before Commit, and a batch given up leaves no file.
+TEST(DurableWrites, StagedFilesChangeTheDeviceOnlyInCommit) {
+    TempDevice device;
+    device.WriteFile(L"\\Windows\\a.png", "old a");
+    device.WriteFile(L"\\Windows\\Sub\\b.png", "old b");
+    {
+        ce::StagedFiles batch;
+        ASSERT_TRUE(batch.Stage(L"\\Windows\\A.PNG", "new a"));
+        ASSERT_TRUE(batch.Stage(L"\\Windows\\Sub\\b.png", "new b"));
+        ASSERT_TRUE(batch.Stage(L"\\Windows\\c.png", "new c"));
+        EXPECT_EQ(device.ReadFile(L"\\Windows\\a.png"), "old a");
+        EXPECT_FALSE(device.Exists(L"\\Windows\\c.png"));
+    }
+    EXPECT_EQ(HostNamesIn(device.Host(L"\\Windows")), (std::vector<std::string>{"Sub", "a.png"}));
+    EXPECT_EQ(HostNamesIn(device.Host(L"\\Windows\\Sub")), (std::vector<std::string>{"b.png"}));
+
+    ce::StagedFiles batch;
+    ASSERT_TRUE(batch.Stage(L"\\Windows\\A.PNG", "new a"));
+    const int fd = batch.Stage(L"\\Windows\\Sub\\b.png");
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "new b", 5), 5);
+    close(fd);
+    ASSERT_TRUE(batch.Stage(L"\\Windows\\c.png", "new c"));
+    ASSERT_TRUE(batch.Commit());
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\a.png"), "new a");
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\Sub\\b.png"), "new b");
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\c.png"), "new c");
+    EXPECT_EQ(HostNamesIn(device.Host(L"\\Windows")),
+              (std::vector<std::string>{"Sub", "a.png", "c.png"}));
+}
+
+// Only temporaries whose process has ended are left over; a running one's are its work.
+TEST(DurableWrites, LeftTemporariesOfEndedProcessesAreRemoved) {
+    TempDevice device;
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    const std::string endedTemporary = ".ce-tmp-" + std::to_string(ended) + "-0123456789abcdef";
+    const std::string ownTemporary = ".ce-tmp-" + std::to_string(getpid()) + "-0123456789abcdef";
+    for (const std::string& name :
+         {endedTemporary, ownTemporary, std::string("keep.png"), std::string(".ce-tmp-notes.txt")})
+        device.WriteFile(L"\\Windows\\" + ce::FromUtf8Text(name), "x");
+    ce::RemoveLeftTemporaryFiles(L"\\WINDOWS");
+    EXPECT_EQ(HostNamesIn(device.Host(L"\\Windows")),
+              (std::vector<std::string>{ownTemporary, ".ce-tmp-notes.txt", "keep.png"}));
 }
 
 TEST(FindFiles, ListsMatchesInNameOrder) {

@@ -1,0 +1,35 @@
+#pragma once
+// Host-path file work shared by the platform layer's own parts (files, registry, archive kit);
+// the programs use the device paths of files.h.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <sys/types.h>
+
+namespace ce {
+
+// A new empty file beside target, open for writing, under a name that marks it as a temporary
+// of this process (see RemoveLeftTemporaryFiles). Created with mode 0666 so the umask decides,
+// as for any file the programs create.
+struct HostTemporary {
+    int fd = -1; // -1 when it could not be created
+    std::filesystem::path path;
+};
+HostTemporary CreateTemporaryBeside(const std::filesystem::path& target);
+
+// Writes a temporary file beside target through write (handed its open descriptor), flushes
+// it to storage, renames it over target and flushes the folder. The new file takes mode when
+// given, else the permissions of the file it replaces (a new file: the umask's). When write or
+// any step fails the result is false, target is as it was and the temporary is gone; only a
+// failed flush of the folder comes after the rename and leaves the new file in place.
+bool ReplaceHostFile(const std::filesystem::path& target, const std::function<bool(int fd)>& write,
+                     std::optional<mode_t> mode = std::nullopt);
+
+// Every byte, retrying short writes; false on the first error (full storage, file too large).
+bool WriteAll(int fd, std::string_view bytes);
+
+// A rename or removal in folder reaches storage only once the folder itself is flushed.
+bool SyncFolder(const std::filesystem::path& folder);
+
+} // namespace ce

@@ -1,0 +1,10 @@
+#pragma once
+// Full storage without root: a child process whose files cannot grow past a limit.
+#include <functional>
+#include <sys/types.h>
+
+// Runs work in a child process in which no file can grow past limit bytes: a write beyond it
+// fails part-way with EFBIG (SIGXFSZ is ignored), as on a full storage card. Gives the value
+// work returned as the child's exit code (a bool: 1 for true, 0 for false), or -1 when the
+// child did not exit normally.
+int RunWithFileSizeLimit(off_t limit, const std::function<int()>& work);

@@ -93,10 +93,10 @@ void RemoveFile(const std::wstring& path) {
 } // namespace
 
 InstallReport InstallPackage(const fs::path& packageFolder) {
-    auto manifest = ReadManifest(packageFolder / kManifestFileName);
+    std::string problem;
+    auto manifest = ReadManifest(packageFolder, problem);
     if (!manifest)
-        return {InstallOutcome::Failed,
-                "no valid " + std::string(kManifestFileName) + " in " + packageFolder.string()};
+        return {InstallOutcome::Failed, problem};
     fs::path moduleFile =
         manifest->setupModule.empty() ? fs::path() : packageFolder / manifest->setupModule;
     SetupModule module(moduleFile);
@@ -150,11 +150,15 @@ InstallReport InstallPackage(const fs::path& packageFolder) {
 }
 
 InstallReport UninstallPackage(const std::wstring& packageName) {
+    if (std::string problem = ProblemWithPackageName(packageName); !problem.empty())
+        return {InstallOutcome::Failed, problem};
     std::wstring record = RecordFolderOf(packageName);
     auto recordHost = ce::HostPathOf(record);
-    auto manifest = recordHost ? ReadManifest(*recordHost / kManifestFileName) : std::nullopt;
+    std::string problem;
+    auto manifest = recordHost ? ReadManifest(*recordHost, problem) : std::nullopt;
     if (!manifest)
-        return {InstallOutcome::Failed, "no package of that name is installed"};
+        return {InstallOutcome::Failed,
+                "the package \"" + ce::ToUtf8Text(packageName) + "\" is not installed: " + problem};
 
     std::vector<std::wstring> installed = ReadInstalledList(record);
     {

@@ -9,12 +9,19 @@
 #include <string>
 
 struct PackageManifest {
-    std::wstring name;
+    std::wstring name;                 // one plain path component
     std::wstring installDir;           // device path
-    std::filesystem::path setupModule; // file name inside the package; empty for none
+    std::filesystem::path setupModule; // bare file name of a file beside the manifest; may be empty
 };
 
 inline constexpr const char* kManifestFileName = "package.manifest";
 
-// Nothing when the file is missing or lacks Name or InstallDir.
-std::optional<PackageManifest> ReadManifest(const std::filesystem::path& manifestFile);
+// The manifest in folder, checked before anything is done with it; nothing, and the reason
+// in problem, when it is missing or names something a package may not: a name that is not one
+// plain component, a setup module that is not a file of the folder, an install folder that
+// MayHoldPackage refuses.
+std::optional<PackageManifest> ReadManifest(const std::filesystem::path& folder,
+                                            std::string& problem);
+
+// Empty when name can name a package: it becomes a folder of the installer's records.
+std::string ProblemWithPackageName(const std::wstring& name);

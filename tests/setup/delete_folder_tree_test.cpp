@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -23,17 +24,63 @@ TEST(DeleteFolderTree, RemovesNestedReadOnlyFilesWithOrWithoutTrailingBackslash)
     }
 }
 
-TEST(DeleteFolderTree, RefusesEmptyTextAndTheDeviceRoot) {
-    for (const wchar_t* given : {L"", L"\\", L"\\\\", L"\\Windows\\..", L"\\a\\.\\..\\"}) {
+// However the text spells it, the root, the Windows folder and what holds it stay.
+TEST(DeleteFolderTree, RefusesTheRootTheWindowsFolderAndWhatHoldsIt) {
+    const wchar_t* refused[] = {
+        L"",
+        L"\\",
+        L"\\\\",
+        L"/",
+        L"\\Windows\\..",
+        L"\\a\\.\\..\\",
+        L"\\Program Files/..",
+        L"\\Program Files\\App\\..\\..",
+        L"\\Windows",
+        L"\\windows\\",
+        L"\\WINDOWS\\.",
+        L"\\Program Files\\..\\Windows",
+        L"\\ToRoot",
+        L"\\ToRoot\\Program Files\\..",
+        L"\\ToWindows",
+        L"\\Outside",
+        L"\\..\\outside",
+        L"C:\\Program Files\\App",
+    };
+    for (const wchar_t* given : refused) {
         TempDevice device;
         device.WriteFile(L"\\Windows\\HTCHomeSettings.xml", "<HTCHome/>");
+        device.WriteFile(L"\\Program Files\\App\\a.txt", "a");
         device.WriteFile(L"\\keep.txt", "k");
+        const fs::path outside = device.root().string() + "-outside";
+        fs::create_directories(outside);
+        std::ofstream(outside / "host.txt") << "h";
+        fs::create_directory_symlink(device.root(), device.Host(L"\\ToRoot"));
+        fs::create_directory_symlink(device.Host(L"\\Windows"), device.Host(L"\\ToWindows"));
+        fs::create_directory_symlink(outside, device.Host(L"\\Outside"));
 
         DeleteFolderTree(given);
 
         EXPECT_TRUE(device.Exists(L"\\Windows\\HTCHomeSettings.xml")) << fs::path(given);
+        EXPECT_TRUE(device.Exists(L"\\Program Files\\App\\a.txt")) << fs::path(given);
         EXPECT_TRUE(device.Exists(L"\\keep.txt")) << fs::path(given);
+        EXPECT_TRUE(fs::exists(outside / "host.txt")) << fs::path(given);
+        fs::remove_all(outside);
     }
+}
+
+TEST(DeleteFolderTree, RemovesAFolderInsideTheWindowsFolderOrReachedThroughALink) {
+    TempDevice device;
+    device.WriteFile(L"\\Windows\\HTCHomeSettings.xml", "<HTCHome/>");
+    device.WriteFile(L"\\Windows\\AppData\\cache.bin", "c");
+    device.WriteFile(L"\\Storage Card\\App\\a.txt", "a");
+    fs::create_directory_symlink(device.Host(L"\\Storage Card\\App"), device.Host(L"\\App"));
+
+    DeleteFolderTree(L"\\windows\\AppData");
+    DeleteFolderTree(L"\\App");
+
+    EXPECT_FALSE(device.Exists(L"\\Windows\\AppData"));
+    EXPECT_TRUE(device.Exists(L"\\Windows\\HTCHomeSettings.xml"));
+    EXPECT_FALSE(device.Exists(L"\\Storage Card\\App"));
 }
 
 TEST(DeleteFolderTree, RemovesLinksWithoutFollowingThem) {

@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -184,4 +186,36 @@ TEST_F(UninstallRoundTrip, TodayItemsStayOffFromTheRestoresUntilUninstallExit) {
 
     EXPECT_EQ(module.UninstallExit(), codeUNINSTALL_EXIT_DONE);
     EXPECT_EQ(TodayValues(), kOriginalToday);
+}
+
+TEST(CeinstallCommand, RefusalIsPrintedAndEndsWithAFailure) {
+    TempDevice device;
+    device.WriteFile(L"\\Windows\\HTCHomeSettings.xml", "<HTCHome/>");
+    const fs::path package = device.root().string() + "-package";
+    fs::create_directories(package);
+    std::ofstream(package / "package.manifest") << "Name=..\nInstallDir=\\Program Files\\Evil\n";
+    const struct {
+        std::string arguments;
+        const char* printed;
+    } cases[] = {
+        {"install '" + package.string() + "'", "\"..\""},
+        {"uninstall ..", "\"..\""},
+        {"uninstall Never", "not installed"},
+    };
+    for (const auto& c : cases) {
+        std::string command = std::string(CEINSTALL_FILE) + " " + c.arguments + " 2>&1";
+        std::FILE* run = popen(command.c_str(), "r");
+        ASSERT_TRUE(run);
+        std::string printed;
+        char block[256];
+        while (std::fgets(block, sizeof block, run))
+            printed += block;
+        int status = pclose(run);
+
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << c.arguments;
+        EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+        EXPECT_EQ(device.ReadFile(L"\\Windows\\HTCHomeSettings.xml"), "<HTCHome/>");
+        EXPECT_FALSE(device.Exists(L"\\Program Files")) << c.arguments;
+    }
+    fs::remove_all(package);
 }

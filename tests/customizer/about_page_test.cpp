@@ -36,10 +36,10 @@ TEST_F(AboutPage, ApplyAndCancelChangeNothing) {
         PressOK(sheet);
     });
     EXPECT_TRUE(open);
-    EXPECT_EQ(boxes.shown().size(), 0u);
+    EXPECT_EQ(script.shown().size(), 0u);
     EXPECT_EQ(Live(), kLiveSettings);
     EXPECT_FALSE(HasWorkingCopy());
-    EXPECT_EQ(TodayState(), kTodayOn);
+    atStart.ExpectTodaySetBack();
 }
 
 } // namespace

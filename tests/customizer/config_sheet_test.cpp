@@ -14,15 +14,15 @@ using StartUp = CustomizerRun;
 TEST_F(StartUp, WithoutTheSettingsFileTellsSoOnceAndEnds) {
     device.WriteFile(L"\\Windows\\Other.xml", "");
     std::filesystem::remove(device.Host(kLivePath));
-    boxes.Answer(wxID_OK);
+    script.Answer(wxID_OK);
     CConfigApp::InitInstance();
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text,
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].text,
               "Unable to find Vorlin 2D settings file.\nIs Vorlin 2D installed?\nExiting...");
-    EXPECT_EQ(boxes.shown()[0].caption, "Vorlin2DConfig");
-    EXPECT_EQ(boxes.shown()[0].style, kOkBox);
+    EXPECT_EQ(script.shown()[0].caption, "Vorlin2DConfig");
+    EXPECT_EQ(script.shown()[0].style, kOkBox);
     EXPECT_FALSE(device.Exists(BackupPath()));
-    EXPECT_EQ(TodayState(), kTodayOn);
+    atStart.ExpectTodaySetBack();
 }
 
 TEST_F(StartUp, FirstRunBacksTheSettingsUpAndLaterRunsKeepThatBackup) {
@@ -32,7 +32,6 @@ TEST_F(StartUp, FirstRunBacksTheSettingsUpAndLaterRunsKeepThatBackup) {
     device.WriteFile(BackupPath(), "older backup");
     Run([&](CConfigSheet& sheet) { PressOK(sheet); });
     EXPECT_EQ(device.ReadFile(BackupPath()), "older backup");
-    EXPECT_EQ(boxes.unexpected(), 0);
 }
 
 TEST_F(StartUp, ShowsThePhoneSizedSheetOnTheTabsPage) {
@@ -87,7 +86,7 @@ TEST_F(StartUp, OKWithNothingWrittenLeavesTheDeviceAsItWas) {
     });
     EXPECT_EQ(Live(), kLiveSettings);
     EXPECT_FALSE(HasWorkingCopy());
-    EXPECT_EQ(TodayState(), kTodayOn);
+    atStart.ExpectTodaySetBack();
 }
 
 TEST_F(StartUp, OKRunsTheSavesOfThePagesThatWereShownOnly) {
@@ -105,7 +104,7 @@ TEST_F(StartUp, OKRunsTheSavesOfThePagesThatWereShownOnly) {
     });
     EXPECT_NE(Live().find("name=\"IDLAUNCHERWG_ROW\" value=\"6\""), std::string::npos);
     EXPECT_FALSE(HasWorkingCopy());
-    EXPECT_EQ(TodayState(), kTodayOn);
+    atStart.ExpectTodaySetBack();
 }
 
 TEST_F(StartUp, CancelAfterApplyKeepsTheWorkingCopyAndSetsTheTodayItemsBack) {
@@ -121,7 +120,7 @@ TEST_F(StartUp, CancelAfterApplyKeepsTheWorkingCopyAndSetsTheTodayItemsBack) {
     EXPECT_EQ(Live(), kLiveSettings);
     EXPECT_NE(Working().find("\"IDHOMEWG_CALENDARBTN_RECT\" value=\"-1,-1,-1,-1\""),
               std::string::npos);
-    EXPECT_EQ(TodayState(), kTodayOn);
+    atStart.ExpectTodaySetBack();
 }
 
 TEST_F(StartUp, ThePageCommandBarsCancelDoesNothing) {
@@ -136,7 +135,7 @@ TEST_F(StartUp, ThePageCommandBarsCancelDoesNothing) {
     });
     EXPECT_TRUE(stillOpen);
     EXPECT_FALSE(HasWorkingCopy());
-    EXPECT_EQ(TodayState(), kTodayOn);
+    atStart.ExpectTodaySetBack();
 }
 
 // A scroll bar's request as the bar itself sends it.

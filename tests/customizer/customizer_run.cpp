@@ -4,7 +4,6 @@
 #include "customizer/config_sheet.h"
 #include "engine/engine_files.h"
 #include "engine/engine_state.h"
-#include "platform/registry.h"
 #include "tests/customizer/gui_driver.h"
 
 #include <wx/app.h>
@@ -38,13 +37,9 @@ const std::string kLiveSettings = R"(<?xml version="1.0" ?>
 </HTCHome>
 )";
 
-CustomizerRun::CustomizerRun() {
-    LoadCustomizerLayouts();
-    // The program is named after its file, and its boxes after the program.
-    wxTheApp->SetAppName("Vorlin2DConfig");
-    // Each run of the program starts with the engine's state fresh.
-    g_engine = EngineState{};
-    device.WriteFile(kLivePath, kLiveSettings);
+// The home screen installed and two Today items, one of them shown.
+static const TempDevice& WithHomeScreen(const TempDevice& device, const wchar_t* livePath) {
+    device.WriteFile(livePath, kLiveSettings);
     device.WriteRegistry(
         "REGEDIT4\n\n"
         "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today]\n\"Date\"=dword:00000005\n\n"
@@ -52,32 +47,24 @@ CustomizerRun::CustomizerRun() {
         "\"Enabled\"=dword:00000001\n\n"
         "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today\\Items\\Tasks]\n"
         "\"Enabled\"=dword:00000000\n");
+    return device;
+}
+
+CustomizerRun::CustomizerRun() : atStart(WithHomeScreen(device, kLivePath), kLivePath) {
+    LoadCustomizerLayouts();
+    // The program is named after its file, and its boxes after the program.
+    wxTheApp->SetAppName("Vorlin2DConfig");
+    // Each run of the program starts with the engine's state fresh.
+    g_engine = EngineState{};
     device.MakeFolder(GetApplicationFolder());
     m_workingPath = GetApplicationFolder() + L"\\HTCHomeSettings-WorkingCopy.xml";
     m_backupPath = GetPathToHTCHomeSettingsXmlFileBackup();
 }
 
 void CustomizerRun::Run(const std::function<void(CConfigSheet&)>& drive) {
-    bool driven = false;
-    DriveNextModal([&] {
-        CConfigSheet* sheet = FindTopLevel<CConfigSheet>();
-        ASSERT_TRUE(sheet);
-        drive(*sheet);
-        driven = true;
-    });
+    script.Next<CConfigSheet>(drive);
     CConfigApp::InitInstance();
-    EXPECT_TRUE(driven);
-}
-
-std::string CustomizerRun::TodayState() const {
-    auto dword = [](const std::wstring& key, const std::wstring& name) {
-        auto opened = ce::RegKey::Open(ce::Hive::LocalMachine, key);
-        auto value = opened ? opened->QueryDword(name) : std::nullopt;
-        return value ? std::to_string(*value) : std::string("none");
-    };
-    return "Date=" + dword(L"Software\\Microsoft\\Today", L"Date") +
-           " Calendar=" + dword(L"Software\\Microsoft\\Today\\Items\\Calendar", L"Enabled") +
-           " Tasks=" + dword(L"Software\\Microsoft\\Today\\Items\\Tasks", L"Enabled");
+    EXPECT_EQ(script.Pending(), 0u) << "the sheet never opened";
 }
 
 void CustomizerRun::PutWorkingCopyInOwnLayout() {

@@ -2,7 +2,8 @@
 // A device with the home screen installed and two Today items, on which the tests run the
 // customizer and work its sheet from inside the sheet's modal loop.
 #include "customizer/config_page.h"
-#include "tests/support/scripted_message_boxes.h"
+#include "tests/support/closing_checks.h"
+#include "tests/support/dialog_script.h"
 #include "tests/support/temp_device.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,6 @@ protected:
     // open is ended with neither OK nor Cancel.
     void Run(const std::function<void(CConfigSheet&)>& drive);
 
-    // "Date" and each item's "Enabled", as "Date=1 Calendar=1 Tasks=0".
-    std::string TodayState() const;
     std::string Live() const { return device.ReadFile(kLivePath); }
     std::string Working() const { return device.ReadFile(m_workingPath); }
     bool HasWorkingCopy() const { return device.Exists(m_workingPath); }
@@ -38,7 +37,9 @@ protected:
 
     static constexpr const wchar_t* kLivePath = L"\\Windows\\HTCHomeSettings.xml";
     TempDevice device;
-    ScriptedMessageBoxes boxes;
+    // The live settings and the Today items the program starts with.
+    DeviceAtStart atStart;
+    DialogScript script;
 
 private:
     std::wstring m_workingPath;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <wx/defs.h>
 
-void ExpectBoxes(const ScriptedMessageBoxes& boxes, const std::vector<ExpectedBox>& expected) {
-    const std::vector<ShownBox>& shown = boxes.shown();
+void ExpectBoxes(const DialogScript& script, const std::vector<ExpectedBox>& expected) {
+    const std::vector<ShownBox>& shown = script.shown();
     ASSERT_EQ(shown.size(), expected.size());
     for (std::size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i].text, expected[i].text) << "box " << i;
@@ -16,5 +16,4 @@ void ExpectBoxes(const ScriptedMessageBoxes& boxes, const std::vector<ExpectedBo
                   0)
             << "box " << i;
     }
-    EXPECT_EQ(boxes.unexpected(), 0);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The message boxes a test expects, in order: text, caption and buttons, and never an icon.
-#include "tests/support/scripted_message_boxes.h"
+#include "tests/support/dialog_script.h"
 
 #include <wx/string.h>
 
@@ -12,4 +12,4 @@ struct ExpectedBox {
     long buttons; // wxOK or wxYES_NO
 };
 
-void ExpectBoxes(const ScriptedMessageBoxes& boxes, const std::vector<ExpectedBox>& expected);
+void ExpectBoxes(const DialogScript& script, const std::vector<ExpectedBox>& expected);

@@ -1,6 +1,6 @@
 #include "customizer/file_browser_dialog.h"
 #include "tests/customizer/gui_driver.h"
-#include "tests/support/scripted_message_boxes.h"
+#include "tests/support/dialog_script.h"
 #include "tests/support/temp_device.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ protected:
     }
 
     TempDevice device;
-    ScriptedMessageBoxes boxes; // the browser shows none: any box would count as unexpected
+    DialogScript script; // the browser shows no box: any box fails the test
 };
 
 TEST_F(FileBrowser, StartsAtMyDeviceWithTheRootFilledWhateverTheStartFolder) {
@@ -66,7 +66,6 @@ TEST_F(FileBrowser, FillsAFolderOnItsFirstExpansionOnly) {
     tree->Collapse(docs);
     tree->Expand(docs);
     EXPECT_EQ(Children(tree, docs), (std::vector<wxString>{"Empty", "Zeta", "theme.v2dct"}));
-    EXPECT_EQ(boxes.unexpected(), 0);
 }
 
 TEST_F(FileBrowser, AFolderWithNothingToShowLosesItsExpandButton) {
@@ -92,7 +91,7 @@ bool Activate(wxTreeCtrl* tree, const wxTreeItemId& item) {
 TEST_F(FileBrowser, DoubleClickOnAFileEndsWithItsPath) {
     CFileBrowserDlg dialog(nullptr, "\\", "v2dct|zip");
     wxTreeCtrl* tree = Tree(dialog);
-    int result = ShowModalDriven(dialog, [&] {
+    int result = script.Run(dialog, [&] {
         wxTreeItemId docs = Child(tree, tree->GetRootItem(), "My Documents");
         tree->Expand(docs);
         Activate(tree, Child(tree, docs, "theme.v2dct"));
@@ -105,7 +104,7 @@ TEST_F(FileBrowser, DoubleClickOnAFolderLeavesItToTheTreeAndTheDialogOpen) {
     CFileBrowserDlg dialog(nullptr, "\\", "v2dct|zip");
     wxTreeCtrl* tree = Tree(dialog);
     bool handled = true, stillOpen = false;
-    int result = ShowModalDriven(dialog, [&] {
+    int result = script.Run(dialog, [&] {
         wxTreeItemId root = tree->GetRootItem();
         handled = Activate(tree, Child(tree, root, "My Documents")) || Activate(tree, root);
         stillOpen = dialog.IsModal();
@@ -124,7 +123,7 @@ TEST_F(FileBrowser, OKTakesTheSelectedItemFileOrFolder) {
     for (const auto& [steps, expected] : cases) {
         CFileBrowserDlg dialog(nullptr, "\\", "v2dct|zip");
         wxTreeCtrl* tree = Tree(dialog);
-        int result = ShowModalDriven(dialog, [&] {
+        int result = script.Run(dialog, [&] {
             wxTreeItemId item = tree->GetRootItem();
             for (const wxString& step : steps) {
                 tree->Expand(item);
@@ -141,7 +140,7 @@ TEST_F(FileBrowser, OKTakesTheSelectedItemFileOrFolder) {
 TEST_F(FileBrowser, CancelGivesAnEmptyPath) {
     CFileBrowserDlg dialog(nullptr, "\\", "v2dct|zip");
     wxTreeCtrl* tree = Tree(dialog);
-    int result = ShowModalDriven(dialog, [&] {
+    int result = script.Run(dialog, [&] {
         tree->SelectItem(Child(tree, tree->GetRootItem(), "top.zip"));
         Click(XRCCTRL(dialog, "2", wxWindow));
     });

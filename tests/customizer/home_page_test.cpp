@@ -76,8 +76,7 @@ TEST_F(HomePage, ApplyWritesTheChangedItemsIntoTheWorkingCopy) {
         EXPECT_EQ(TodayState(), kTodayOff);
         PressCancel(sheet);
     });
-    EXPECT_EQ(Live(), kLiveSettings);
-    EXPECT_EQ(TodayState(), kTodayOn);
+    atStart.ExpectLeftAsFound();
 }
 
 TEST_F(HomePage, AfterAWriteTheWrittenItemsAreTheOnesToCompareWith) {
@@ -103,7 +102,7 @@ TEST_F(HomePage, OKCommitsTheChange) {
     });
     EXPECT_EQ(ValueOf(Live(), "IDHOMEWG_MISSEDCALLBTN_RECT"), "-1,-1,-1,-1");
     EXPECT_FALSE(HasWorkingCopy());
-    EXPECT_EQ(TodayState(), kTodayOn);
+    atStart.ExpectTodaySetBack();
 }
 
 } // namespace

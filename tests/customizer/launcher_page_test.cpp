@@ -98,35 +98,33 @@ TEST_F(LauncherPage, ApplyWritesTheChosenGridOnlyWhenItDiffers) {
         EXPECT_EQ(Live(), kLiveSettings);
         PressCancel(sheet);
     });
-    EXPECT_EQ(Live(), kLiveSettings);
-    EXPECT_EQ(TodayState(), kTodayOn);
+    atStart.ExpectLeftAsFound();
 }
 
 TEST_F(LauncherPage, AGridReadOffTheChoicesIsWrittenAsShown) {
     WriteLiveGrid("5", "3");
     OnLauncherPage([&](CConfigSheet& sheet) { PressOK(sheet); });
     EXPECT_EQ(GridOf(Live()), "6|3|20, 2|2");
-    EXPECT_TRUE(boxes.shown().empty());
-    EXPECT_EQ(TodayState(), kTodayOn);
+    EXPECT_TRUE(script.shown().empty());
+    atStart.ExpectTodaySetBack();
 }
 
 TEST_F(LauncherPage, AColumnCountItCannotShowIsRefusedOnce) {
     WriteLiveGrid("6", "7");
     OnLauncherPage([&](CConfigSheet& sheet) {
-        boxes.Answer(wxID_OK);
+        script.Answer(wxID_OK);
         PressApply(sheet);
-        ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_EQ(boxes.shown()[0].text, "ERROR numcol != 3, 4, or 5");
-        EXPECT_EQ(boxes.shown()[0].caption, "Vorlin2DConfig");
-        EXPECT_EQ(boxes.shown()[0].style, kOkBox);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].text, "ERROR numcol != 3, 4, or 5");
+        EXPECT_EQ(script.shown()[0].caption, "Vorlin2DConfig");
+        EXPECT_EQ(script.shown()[0].style, kOkBox);
         EXPECT_EQ(GridOf(Working()), "6|7|5, 2|2");
         PressApply(sheet);
-        EXPECT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(script.shown().size(), 1u);
         PressOK(sheet);
     });
     EXPECT_EQ(GridOf(Live()), "6|7|5, 2|2");
-    EXPECT_EQ(boxes.unexpected(), 0);
-    EXPECT_EQ(TodayState(), kTodayOn);
+    atStart.ExpectTodaySetBack();
 }
 
 TEST_F(LauncherPage, AMissingCountIsRefusedWhenTheOtherChanges) {
@@ -136,19 +134,18 @@ TEST_F(LauncherPage, AMissingCountIsRefusedWhenTheOtherChanges) {
     };
     for (const auto& [grid, change] : cases) {
         WriteLiveGrid(grid.first, grid.second);
-        std::size_t shownBefore = boxes.shown().size();
-        boxes.Answer(wxID_OK);
+        std::size_t shownBefore = script.shown().size();
+        script.Answer(wxID_OK);
         OnLauncherPage([&](CConfigSheet& sheet) {
             PressApply(sheet);
-            EXPECT_EQ(boxes.shown().size(), shownBefore);
+            EXPECT_EQ(script.shown().size(), shownBefore);
             Button(sheet, change.first)->SetValue(true);
             PressApply(sheet);
             PressCancel(sheet);
         });
-        ASSERT_EQ(boxes.shown().size(), shownBefore + 1);
-        EXPECT_EQ(boxes.shown().back().text, change.second);
+        ASSERT_EQ(script.shown().size(), shownBefore + 1);
+        EXPECT_EQ(script.shown().back().text, change.second);
     }
-    EXPECT_EQ(boxes.unexpected(), 0);
 }
 
 } // namespace

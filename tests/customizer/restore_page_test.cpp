@@ -64,18 +64,18 @@ class RestorePageQuestion : public RestorePage,
                             public testing::WithParamInterface<RestoreButton> {};
 
 TEST_P(RestorePageQuestion, NoChangesNothingAndKeepsTheSheetOpen) {
-    ScriptedMessageBoxes answers{wxID_NO};
+    script.Answer(wxID_NO);
     bool open = false;
     Run([&](CConfigSheet& sheet) {
         open = Press(sheet, GetParam());
         PressCancel(sheet);
     });
     EXPECT_TRUE(open);
-    ExpectBoxes(answers, {GetParam().question});
+    ExpectBoxes(script, {GetParam().question});
     EXPECT_EQ(Live(), kLiveSettings);
     EXPECT_EQ(device.ReadFile(BackupPath()), kBackupSettings);
     EXPECT_FALSE(device.Exists(ThemeBackupPath()));
-    EXPECT_EQ(TodayState(), kTodayOn);
+    atStart.ExpectTodaySetBack();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryButton, RestorePageQuestion,
@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(EveryButton, RestorePageQuestion,
                          });
 
 TEST_F(RestorePage, EachSettingsBackupReplacesTheOneBefore) {
-    ScriptedMessageBoxes answers{wxID_YES, wxID_YES};
+    script.Answer(wxID_YES);
+    script.Answer(wxID_YES);
     const std::string changedLive = "<?xml version=\"1.0\" ?>\n<HTCHome><Tabs /></HTCHome>\n";
     bool open = false;
     Run([&](CConfigSheet& sheet) {
@@ -97,12 +98,12 @@ TEST_F(RestorePage, EachSettingsBackupReplacesTheOneBefore) {
         PressCancel(sheet);
     });
     EXPECT_TRUE(open);
-    ExpectBoxes(answers, {kBackupSettingsButton.question, kBackupSettingsButton.question});
+    ExpectBoxes(script, {kBackupSettingsButton.question, kBackupSettingsButton.question});
     EXPECT_EQ(device.ReadFile(BackupPath()), changedLive);
 }
 
 TEST_F(RestorePage, RestoringSettingsPutsTheBackupInPlaceAndEndsTheSheetWithCancel) {
-    ScriptedMessageBoxes answers{wxID_YES};
+    script.Answer(wxID_YES);
     int result = 0;
     Run([&](CConfigSheet& sheet) {
         Press(sheet, kRestoreSettingsButton);
@@ -111,11 +112,11 @@ TEST_F(RestorePage, RestoringSettingsPutsTheBackupInPlaceAndEndsTheSheetWithCanc
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_EQ(Live(), kBackupSettings);
     EXPECT_FALSE(HasWorkingCopy());
-    EXPECT_EQ(TodayState(), kTodayOn);
+    atStart.ExpectTodaySetBack();
 }
 
 TEST_F(RestorePage, ThemeBackupPacksTheInstalledLookAndKeepsTheSheetOpen) {
-    ScriptedMessageBoxes answers{wxID_YES};
+    script.Answer(wxID_YES);
     bool open = false;
     Run([&](CConfigSheet& sheet) {
         open = Press(sheet, kBackupThemeButton);
@@ -135,7 +136,7 @@ TEST_P(RestoreTheme, EndsTheSheetWithCancelWithOrWithoutABackup) {
     bool haveBackup = GetParam();
     if (haveBackup)
         WriteZip(device.Host(ThemeBackupPath()), {{"/Windows/hh_bg.png", "saved bg"}});
-    ScriptedMessageBoxes answers{wxID_YES};
+    script.Answer(wxID_YES);
     int result = 0;
     Run([&](CConfigSheet& sheet) {
         Press(sheet, kRestoreThemeButton);
@@ -143,8 +144,8 @@ TEST_P(RestoreTheme, EndsTheSheetWithCancelWithOrWithoutABackup) {
     });
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_EQ(device.ReadFile(kImagePath), haveBackup ? "saved bg" : "installed bg");
-    ExpectBoxes(answers, {kRestoreThemeButton.question});
-    EXPECT_EQ(TodayState(), kTodayOn);
+    ExpectBoxes(script, {kRestoreThemeButton.question});
+    atStart.ExpectTodaySetBack();
 }
 
 INSTANTIATE_TEST_SUITE_P(BackupOrNone, RestoreTheme, testing::Bool());
@@ -158,7 +159,7 @@ TEST_F(RestorePage, ApplyDoesNothing) {
         PressOK(sheet);
     });
     EXPECT_TRUE(open);
-    EXPECT_EQ(boxes.shown().size(), 0u);
+    EXPECT_EQ(script.shown().size(), 0u);
     EXPECT_EQ(Live(), kLiveSettings);
     EXPECT_FALSE(HasWorkingCopy());
 }

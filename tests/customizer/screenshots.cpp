@@ -8,6 +8,7 @@
 #include "tests/customizer/gui_driver.h"
 #include "tests/support/window_picture.h"
 
+#include <wx/app.h>
 #include <wx/listbox.h>
 #include <wx/treectrl.h>
 #include <wx/xrc/xmlres.h>
@@ -23,7 +24,7 @@ wxTreeItemId ChildNamed(wxTreeCtrl* tree, const wxTreeItemId& parent, const wxSt
     return {};
 }
 
-void ShowFileBrowser(wxWindow*& shown) {
+void ShowFileBrowser(const SavePicture& save) {
     auto* browser = new CFileBrowserDlg(nullptr, "\\", "v2dct|zip");
     wxTreeCtrl* tree = XRCCTRL(*browser, "1028", wxTreeCtrl);
     wxTreeItemId item = tree->GetRootItem();
@@ -33,38 +34,39 @@ void ShowFileBrowser(wxWindow*& shown) {
     }
     tree->SelectItem(item);
     browser->Show();
-    shown = browser;
+    save(browser);
 }
 
-void ShowProgressDialog(wxWindow*& shown) {
+void ShowProgressDialog(const SavePicture& save) {
     auto* progress = new CVorlin2DConfigProgressDlg(nullptr);
     progress->StartProgress("Applying theme: Harbour", 0, 8);
     progress->StepProgress("Applying theme: Harbour\nFile 3 of 8\nhh_clock_face.png", 3);
-    shown = progress;
+    save(progress);
 }
 
-void ShowSheetOn(std::size_t page, wxWindow*& shown) {
+CConfigSheet* ShowSheetOn(std::size_t page) {
     auto* sheet = new CConfigSheet("Vorlin 2D Customizer", nullptr, page);
     sheet->AddPages();
     sheet->Show();
-    shown = sheet;
+    return sheet;
 }
 
-template <std::size_t page> void ShowPage(wxWindow*& shown) {
-    ShowSheetOn(page, shown);
+template <std::size_t page> void ShowPage(const SavePicture& save) {
+    save(ShowSheetOn(page));
 }
 
 // The Themes page with its first theme selected, so that its preview shows.
-void ShowThemesPage(wxWindow*& shown) {
-    ShowSheetOn(3, shown);
-    auto* themes = dynamic_cast<wxListBox*>(shown->FindWindow(1013));
-    if (!themes || themes->IsEmpty())
-        return;
-    themes->SetSelection(0);
-    wxCommandEvent select(wxEVT_LISTBOX, themes->GetId());
-    select.SetEventObject(themes);
-    select.SetInt(0);
-    themes->GetEventHandler()->ProcessEvent(select);
+void ShowThemesPage(const SavePicture& save) {
+    CConfigSheet* sheet = ShowSheetOn(3);
+    if (auto* themes = dynamic_cast<wxListBox*>(sheet->FindWindow(1013));
+        themes && !themes->IsEmpty()) {
+        themes->SetSelection(0);
+        wxCommandEvent select(wxEVT_LISTBOX, themes->GetId());
+        select.SetEventObject(themes);
+        select.SetInt(0);
+        themes->GetEventHandler()->ProcessEvent(select);
+    }
+    save(sheet);
 }
 
 const Screenshot kScreenshots[] = {
@@ -83,5 +85,5 @@ void PrepareCustomizer() {
 } // namespace
 
 int main(int argc, char** argv) {
-    return RunScreenshots(argc, argv, kScreenshots, PrepareCustomizer);
+    return RunScreenshots(argc, argv, kScreenshots, PrepareCustomizer, new wxApp);
 }

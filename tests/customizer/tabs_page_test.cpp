@@ -141,8 +141,7 @@ TEST_F(TabsPage, ApplyWritesTheWorkingCopyOnceForEachChange) {
         PressCancel(sheet);
     });
     EXPECT_EQ(live, kLiveSettings);
-    EXPECT_EQ(Live(), kLiveSettings);
-    EXPECT_EQ(TodayState(), kTodayOn);
+    atStart.ExpectLeftAsFound();
 }
 
 TEST_F(TabsPage, OKCommitsTheChangeToTheLiveFile) {
@@ -154,7 +153,7 @@ TEST_F(TabsPage, OKCommitsTheChangeToTheLiveFile) {
     });
     EXPECT_EQ(TabsOf(Live()), "Mail=1 Home=1 Music=1");
     EXPECT_FALSE(HasWorkingCopy());
-    EXPECT_EQ(TodayState(), kTodayOn);
+    atStart.ExpectTodaySetBack();
 }
 
 TEST_F(TabsPage, OneRowDisablesBothButtonsOnceSelected) {

@@ -143,7 +143,7 @@ TEST_F(ThemesPage, ApplyThemeWithNothingSelectedKeepsTheSheetOpen) {
     });
     EXPECT_TRUE(open);
     EXPECT_EQ(device.ReadFile(kImagePath), "installed bg");
-    EXPECT_EQ(boxes.shown().size(), 0u);
+    EXPECT_EQ(script.shown().size(), 0u);
 }
 
 // The theme's button and the page's own "Apply" command do the same.
@@ -168,14 +168,14 @@ TEST_P(ApplyTheme, PutsTheThemeOnTheDeviceCommitsAndEndsTheSheetWithOK) {
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(device.ReadFile(kImagePath), "blue bg");
     EXPECT_FALSE(HasWorkingCopy());
-    EXPECT_EQ(TodayState(), kTodayOn);
-    EXPECT_EQ(boxes.shown().size(), 0u);
+    atStart.ExpectTodaySetBack();
+    EXPECT_EQ(script.shown().size(), 0u);
 }
 
 TEST_P(ApplyTheme, EndsTheSheetWithOKEvenWhenTheEngineRefusesTheArchive) {
     Zip(L"\\Storage Card\\Plain.zip", {{"readme.txt", "no images"}});
     AddThemeToList(L"\\Storage Card\\Plain.zip");
-    ScriptedMessageBoxes answers{wxID_OK};
+    script.Answer(wxID_OK);
     int result = 0;
     Run([&](CConfigSheet& sheet) {
         ShowPage(sheet, kThemesPage);
@@ -184,9 +184,9 @@ TEST_P(ApplyTheme, EndsTheSheetWithOKEvenWhenTheEngineRefusesTheArchive) {
         result = sheet.GetReturnCode();
     });
     EXPECT_EQ(result, wxID_OK);
-    ExpectBoxes(answers, {{"Unable to find HTCHomeSettings.xml or a hh_* file in the selected "
-                           "theme.\nUnable to apply",
-                           kCaption, wxOK}});
+    ExpectBoxes(script, {{"Unable to find HTCHomeSettings.xml or a hh_* file in the selected "
+                          "theme.\nUnable to apply",
+                          kCaption, wxOK}});
     EXPECT_EQ(device.ReadFile(kImagePath), "installed bg");
 }
 
@@ -225,14 +225,13 @@ TEST_P(AddTheme, RegistersAThemeArchivePickedInTheFileBrowser) {
     const AddCase& add = GetParam();
     Zip(L"\\Storage Card\\Green.v2dct", {{"HTCHomeSettings.xml", "<HTCHome/>"}});
     Zip(L"\\Storage Card\\Plain.zip", {{"readme.txt", "no images"}});
-    ScriptedMessageBoxes answers{wxID_OK};
+    script.Answer(wxID_OK);
     bool open = false;
     std::vector<wxString> names;
     Run([&](CConfigSheet& sheet) {
         ShowPage(sheet, kThemesPage);
-        DriveNextModal([&] {
-            CFileBrowserDlg* browser = FindTopLevel<CFileBrowserDlg>();
-            ASSERT_TRUE(browser);
+        script.Next<CFileBrowserDlg>([&](CFileBrowserDlg& dialog) {
+            CFileBrowserDlg* browser = &dialog;
             wxTreeCtrl* tree = XRCCTRL(*browser, "1028", wxTreeCtrl);
             wxTreeItemId item = tree->GetRootItem();
             for (const wxString& step : add.steps) {
@@ -254,11 +253,11 @@ TEST_P(AddTheme, RegistersAThemeArchivePickedInTheFileBrowser) {
     EXPECT_TRUE(open);
     EXPECT_EQ(names, add.names);
     if (add.importMessage)
-        ExpectBoxes(answers, {{"Unable to find HTCHomeSettings.xml or a hh_* file in the selected "
-                               "archive.\nAborting import.",
-                               kCaption, wxOK}});
+        ExpectBoxes(script, {{"Unable to find HTCHomeSettings.xml or a hh_* file in the selected "
+                              "archive.\nAborting import.",
+                              kCaption, wxOK}});
     else
-        ExpectBoxes(answers, {});
+        ExpectBoxes(script, {});
     EXPECT_TRUE(device.Exists(L"\\Storage Card\\Green.v2dct"));
     EXPECT_FALSE(device.Exists(m_themes + L"\\Green.v2dct"));
 }
@@ -302,9 +301,8 @@ TEST_P(RemoveTheme, AsksAndRemovesTheThemeAndItsFileAsAnswered) {
     const RemoveCase& remove = GetParam();
     std::wstring path = wxString(remove.theme) == "Red" ? kRedPath : BluePath();
     device.SetReadOnly(path, remove.readOnly);
-    ScriptedMessageBoxes answers;
     for (int answer : remove.answers)
-        answers.Answer(answer);
+        script.Answer(answer);
     std::vector<wxString> names;
     bool open = false;
     Run([&](CConfigSheet& sheet) {
@@ -317,7 +315,7 @@ TEST_P(RemoveTheme, AsksAndRemovesTheThemeAndItsFileAsAnswered) {
         PressCancel(sheet);
     });
     EXPECT_TRUE(open);
-    ExpectBoxes(answers, remove.questions);
+    ExpectBoxes(script, remove.questions);
     EXPECT_EQ(names, remove.names);
     EXPECT_EQ(device.Exists(path), remove.fileKept);
 }
@@ -357,7 +355,8 @@ TEST_F(ThemesPage, AnArchiveBelowAFolderOfTheThemesFolderCountsAsOutsideIt) {
     std::wstring tealPath = m_themes + L"\\Old\\Teal.zip";
     Zip(tealPath, {{"hh_bg.png", "teal bg"}});
     AddThemeToList(tealPath);
-    ScriptedMessageBoxes answers{wxID_YES, wxID_NO};
+    script.Answer(wxID_YES);
+    script.Answer(wxID_NO);
     std::vector<wxString> names;
     Run([&](CConfigSheet& sheet) {
         ShowPage(sheet, kThemesPage);
@@ -366,7 +365,7 @@ TEST_F(ThemesPage, AnArchiveBelowAFolderOfTheThemesFolderCountsAsOutsideIt) {
         names = Names(sheet);
         PressCancel(sheet);
     });
-    ExpectBoxes(answers, {kRemoveFromList, kDeleteFile});
+    ExpectBoxes(script, {kRemoveFromList, kDeleteFile});
     EXPECT_EQ(names, (std::vector<wxString>{"Red", "Blue"}));
     EXPECT_TRUE(device.Exists(tealPath));
 }
@@ -382,7 +381,7 @@ TEST_F(ThemesPage, RemovingAThemeWhoseArchiveVanishedAsksNothingAndDropsIt) {
         names = Names(sheet);
         PressCancel(sheet);
     });
-    EXPECT_EQ(boxes.shown().size(), 0u);
+    EXPECT_EQ(script.shown().size(), 0u);
     EXPECT_EQ(names, std::vector<wxString>{"Blue"});
 }
 

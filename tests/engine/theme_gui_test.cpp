@@ -3,7 +3,7 @@
 #include "engine/apply_theme.h"
 #include "engine/progress_dialog.h"
 #include "engine/theme_files.h"
-#include "tests/support/scripted_message_boxes.h"
+#include "tests/support/dialog_script.h"
 
 #include <wx/eventfilter.h>
 #include <wx/stattext.h>
@@ -43,7 +43,7 @@ TEST_F(ThemeGui, AFileThatIsNoThemeArchiveIsRefusedAndChangesNothing) {
     device.WriteRegistry(todayItems);
     for (const wchar_t* archive :
          {L"\\truncated.zip", L"\\text.zip", L"\\readme.zip", L"\\empty.zip"}) {
-        ScriptedMessageBoxes boxes{wxID_OK};
+        DialogScript boxes{wxID_OK};
         EXPECT_EQ(ApplyTheme(archive, L"Bad"), -1);
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].text, "Unable to find HTCHomeSettings.xml or a hh_* file in "

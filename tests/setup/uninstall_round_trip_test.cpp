@@ -9,7 +9,7 @@
 #include "platform/ceinstall/setup_module.h"
 #include "platform/registry.h"
 #include "platform/zip/archive_kit.h"
-#include "tests/support/scripted_message_boxes.h"
+#include "tests/support/dialog_script.h"
 #include "tests/support/temp_device.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +120,7 @@ protected:
 TEST_F(UninstallRoundTrip, NoPutsTheBackupsBackAndRemovesTheInstallFolder) {
     UseTheCustomizer();
     std::string settingsBackup = device.ReadFile(kInstallDir + L"\\HTCHomeSettings-BACKUP.xml");
-    ScriptedMessageBoxes boxes{wxID_NO};
+    DialogScript boxes{wxID_NO};
 
     EXPECT_EQ(UninstallPackage(L"Vorlin2DConfig").outcome, InstallOutcome::Done);
 
@@ -138,7 +138,7 @@ TEST_F(UninstallRoundTrip, NoPutsTheBackupsBackAndRemovesTheInstallFolder) {
 
 TEST_F(UninstallRoundTrip, YesKeepsTheThemesAndBackupsButRemovesWhatWasInstalled) {
     UseTheCustomizer();
-    ScriptedMessageBoxes boxes{wxID_YES};
+    DialogScript boxes{wxID_YES};
 
     EXPECT_EQ(UninstallPackage(L"Vorlin2DConfig").outcome, InstallOutcome::Done);
 
@@ -153,7 +153,7 @@ TEST_F(UninstallRoundTrip, YesKeepsTheThemesAndBackupsButRemovesWhatWasInstalled
 TEST_F(UninstallRoundTrip, CancelStopsTheRemovalAndChangesNothing) {
     UseTheCustomizer();
     std::string live = device.ReadFile(kLive);
-    ScriptedMessageBoxes boxes{wxID_CANCEL};
+    DialogScript boxes{wxID_CANCEL};
 
     EXPECT_EQ(UninstallPackage(L"Vorlin2DConfig").outcome, InstallOutcome::Cancelled);
 
@@ -164,7 +164,7 @@ TEST_F(UninstallRoundTrip, CancelStopsTheRemovalAndChangesNothing) {
 }
 
 TEST_F(UninstallRoundTrip, NoWithoutBackupsLeavesSettingsAndTodayItemsAlone) {
-    ScriptedMessageBoxes boxes{wxID_NO};
+    DialogScript boxes{wxID_NO};
 
     EXPECT_EQ(UninstallPackage(L"Vorlin2DConfig").outcome, InstallOutcome::Done);
 
@@ -176,7 +176,7 @@ TEST_F(UninstallRoundTrip, NoWithoutBackupsLeavesSettingsAndTodayItemsAlone) {
 
 TEST_F(UninstallRoundTrip, TodayItemsStayOffFromTheRestoresUntilUninstallExit) {
     UseTheCustomizer();
-    ScriptedMessageBoxes boxes{wxID_NO};
+    DialogScript boxes{wxID_NO};
     SetupModule module(device.Host(L"\\Windows\\AppMgr\\Vorlin2DConfig\\Vorlin2DConfigSetup.so"));
     ASSERT_TRUE(module.loaded()) << module.error();
 

@@ -4,6 +4,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/init.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -28,35 +29,6 @@ void PrintAssert(const wxString& file, int line, const wxString& function,
                  message.utf8_str().data());
 }
 
-class ScreenshotApp : public wxApp {
-public:
-    ScreenshotApp(std::span<const Screenshot> screenshots, void (*prepare)())
-        : m_screenshots(screenshots), m_prepare(prepare) {}
-
-    bool OnInit() override {
-        if (argc != 3) {
-            std::fprintf(stderr, "usage: %s --list | OUTPUT_FOLDER NAME\n",
-                         argv[0].utf8_str().data());
-            return false;
-        }
-        wxSetAssertHandler(PrintAssert);
-        m_prepare();
-        for (const Screenshot& screenshot : m_screenshots)
-            if (argv[2] == screenshot.name) {
-                wxWindow* shown = nullptr;
-                screenshot.show(shown);
-                m_result = shown && SaveWindow(shown, argv[1], screenshot.name) ? 0 : 1;
-            }
-        return false;
-    }
-    int GetResult() const { return m_result; }
-
-private:
-    std::span<const Screenshot> m_screenshots;
-    void (*m_prepare)();
-    int m_result = 2;
-};
-
 } // namespace
 
 bool SaveWindow(wxWindow* window, const wxString& folder, const wxString& name) {
@@ -80,17 +52,32 @@ bool SaveWindow(wxWindow* window, const wxString& folder, const wxString& name) 
 }
 
 int RunScreenshots(int argc, char** argv, std::span<const Screenshot> screenshots,
-                   void (*prepare)()) {
+                   void (*prepare)(), wxApp* app) {
     if (argc == 2 && std::string(argv[1]) == "--list") {
         for (const Screenshot& screenshot : screenshots)
             std::printf("%s\n", screenshot.name);
+        delete app;
         return 0;
     }
-    auto* app = new ScreenshotApp(screenshots, prepare);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s --list | OUTPUT_FOLDER NAME\n", argv[0]);
+        delete app;
+        return 2;
+    }
     wxApp::SetInstance(app);
     wxEntryStart(argc, argv);
-    app->CallOnInit();
-    const int result = app->GetResult();
+    wxSetAssertHandler(PrintAssert);
+    prepare();
+    int result = 2;
+    for (const Screenshot& screenshot : screenshots)
+        if (std::string(argv[2]) == screenshot.name) {
+            bool saved = false;
+            screenshot.take([&](wxWindow* shown) {
+                saved = shown && SaveWindow(shown, argv[1], screenshot.name);
+                return saved;
+            });
+            result = saved ? 0 : 1;
+        }
     wxEntryCleanup();
     return result;
 }

@@ -110,15 +110,15 @@ TEST_F(BuySell, BuyRefusesWhatCannotBePaidOrCarried) {
         game.doc.m_nCash = c.cash;
         game.doc.m_nCoatUsed = c.coatUsed;
         CDlgBuySell dialog(nullptr, game.doc);
-        game.boxes.Answer(wxID_OK);
+        game.script.Answer(wxID_OK);
         game.script.Run(dialog, [&] {
             SelectRow(Sale(dialog), 0);
             ClickId(dialog, "1008");
         });
-        EXPECT_EQ(game.Told().back(), c.refusal);
+        EXPECT_EQ(game.script.Told().back(), c.refusal);
         EXPECT_EQ(game.doc.m_nCash, c.cash);
     }
-    EXPECT_EQ(game.boxes.shown().size(), std::size(cases));
+    EXPECT_EQ(game.script.shown().size(), std::size(cases));
 }
 
 TEST(BuySellTable, SellingPartKeepsTheRowAndSellingAllRemovesIt) {
@@ -164,7 +164,7 @@ TEST_F(BuySell, DropBringsThePoliceAndTheListsShowWhatTheyLeft) {
                      {-437, -875, -500}, // no fee to speak of: $5000
                      {1, 4, 2}});        // two days in jail
     CDlgBuySell dialog(nullptr, game.doc);
-    game.boxes.Answer(wxID_OK);
+    game.script.Answer(wxID_OK);
     game.script.Run(dialog, [&] {
         SelectRow(Holding(dialog), 1);
         game.script.Next<CDlgQuantity>([&](CDlgQuantity& amount) {
@@ -178,7 +178,7 @@ TEST_F(BuySell, DropBringsThePoliceAndTheListsShowWhatTheyLeft) {
         EXPECT_EQ(Cash(dialog), "Cash $0");
         EXPECT_EQ(Coat(dialog), "Coat (0/100)");
     });
-    EXPECT_EQ(game.Told(),
+    EXPECT_EQ(game.script.Told(),
               (std::vector<wxString>{"The police confiscate all your drugs and you spend 2 days in "
                                      "jail.  You are charged $5000 in fines"}));
     EXPECT_EQ(game.host.sounds,
@@ -194,7 +194,7 @@ TEST_F(BuySell, DropWhosePoliceKillThePlayerEndsTheDialog) {
     game.Hold(kAcid, 10, 800);
     game.random.Add({{0, 100, 0}, {1, 5, 1}, {0, 100, 99}, {0, 100, 0}, {0, 5, 4}});
     CDlgBuySell dialog(nullptr, game.doc);
-    game.boxes.Answer(wxID_OK);
+    game.script.Answer(wxID_OK);
     const int result = game.script.Run(dialog, [&] {
         SelectRow(Holding(dialog), 0);
         game.script.Next<CDlgQuantity>([&](CDlgQuantity& amount) {

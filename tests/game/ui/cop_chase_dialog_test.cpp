@@ -58,8 +58,8 @@ TEST(CopChaseDialog, AFightKillsADeputyAndTheChaseGoesOnUntilTheRunSucceeds) {
     game.HoldGuns(kSnubNose, 1);
     CDlgCopChase dialog(nullptr, game.doc, 2);
     game.random.Add({{0, 2, 0}, {0, 4, 0}, {0, 100, 0}, {0, 5, 3}});
-    game.boxes.Answer(wxID_OK);
-    game.boxes.Answer(wxID_OK);
+    game.script.Answer(wxID_OK);
+    game.script.Answer(wxID_OK);
     const int result = game.script.Run(dialog, [&] {
         ClickId(dialog, "1013");
         ASSERT_TRUE(dialog.IsModal());
@@ -68,9 +68,9 @@ TEST(CopChaseDialog, AFightKillsADeputyAndTheChaseGoesOnUntilTheRunSucceeds) {
         ClickId(dialog, "1009");
     });
     EXPECT_EQ(result, wxID_OK);
-    EXPECT_EQ(game.Told(), (std::vector<wxString>{"You got one, man!\n\nHe's firing on you, "
-                                                  "man!\nYou've been hit for 3!\n",
-                                                  "You lose him in the alleys."}));
+    EXPECT_EQ(game.script.Told(), (std::vector<wxString>{"You got one, man!\n\nHe's firing on you, "
+                                                         "man!\nYou've been hit for 3!\n",
+                                                         "You lose him in the alleys."}));
 }
 
 TEST(CopChaseDialog, AVolleyThatKillsShowsNoHealthAndEndsTheChase) {
@@ -78,11 +78,11 @@ TEST(CopChaseDialog, AVolleyThatKillsShowsNoHealthAndEndsTheChase) {
     game.doc.m_nHealth = 3;
     CDlgCopChase dialog(nullptr, game.doc, 1);
     game.random.Add({{0, 100, 99}, {0, 100, 0}, {0, 5, 3}});
-    game.boxes.Answer(wxID_OK);
+    game.script.Answer(wxID_OK);
     EXPECT_EQ(game.script.Run(dialog, [&] { ClickId(dialog, "1009"); }), wxID_OK);
     EXPECT_EQ(Find<wxGauge>(dialog, "1029")->GetValue(), 0);
     EXPECT_EQ(Label(dialog, "1057"), "0");
-    EXPECT_EQ(game.Told().back(),
+    EXPECT_EQ(game.script.Told().back(),
               "You can't lose him!\n\nHe's firing on you, man!\nYou've been hit for 3!\nHe "
               "wasted you, man!  What a drag!");
 }
@@ -90,7 +90,7 @@ TEST(CopChaseDialog, AVolleyThatKillsShowsNoHealthAndEndsTheChase) {
 TEST(CopChaseDialog, OnlyTheButtonsEndTheChase) {
     GuiGame game;
     CDlgCopChase dialog(nullptr, game.doc, 3);
-    game.boxes.Answer(wxID_OK);
+    game.script.Answer(wxID_OK);
     const int result = game.script.Run(dialog, [&] {
         wxKeyEvent escape(wxEVT_CHAR_HOOK);
         escape.m_keyCode = WXK_ESCAPE;
@@ -100,7 +100,8 @@ TEST(CopChaseDialog, OnlyTheButtonsEndTheChase) {
         ClickId(dialog, "1018");
     });
     EXPECT_EQ(result, wxID_OK);
-    EXPECT_EQ(game.Told(), (std::vector<wxString>{
-                               "The police frisk you, but you are not carrying any drugs!  They "
+    EXPECT_EQ(
+        game.script.Told(),
+        (std::vector<wxString>{"The police frisk you, but you are not carrying any drugs!  They "
                                "let you go with a reluctant apology."}));
 }

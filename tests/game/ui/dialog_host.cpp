@@ -28,47 +28,6 @@ void DialogHost::RunCopChase(CKStallDoc& doc, int nCops) {
     CDlgCopChase(nullptr, doc, nCops).ShowModal();
 }
 
-DialogScript::~DialogScript() {
-    Unregister();
-    EXPECT_TRUE(m_acts.empty()) << m_acts.size() << " scripted dialogs never opened";
-}
-
-int DialogScript::Run(wxDialog& dialog, std::function<void()> act) {
-    m_acts.push_back([&dialog, act](wxDialog& opened) {
-        if (&opened == &dialog)
-            Act(dialog, act);
-        return &opened == &dialog;
-    });
-    return dialog.ShowModal();
-}
-
-int DialogScript::Enter(wxDialog* dialog) {
-    if (dynamic_cast<wxMessageDialogBase*>(dialog))
-        return wxID_NONE;
-    if (m_acts.empty() || !m_acts.front()(*dialog)) {
-        ADD_FAILURE() << "dialog \"" << dialog->GetTitle() << "\" opened out of turn";
-        return wxID_ABORT;
-    }
-    m_acts.pop_front();
-    return wxID_NONE;
-}
-
-// The dialog's own queue is worked first by the modal loop it is about to enter.
-void DialogScript::Act(wxDialog& dialog, std::function<void()> act) {
-    dialog.CallAfter([&dialog, act] {
-        act();
-        if (dialog.IsModal())
-            dialog.EndModal(wxID_ABORT);
-    });
-}
-
-std::vector<wxString> GuiGame::Told() const {
-    std::vector<wxString> texts;
-    for (const ShownBox& box : boxes.shown())
-        texts.push_back(box.text);
-    return texts;
-}
-
 void ClickId(wxWindow& dialog, const char* id) {
     Click(Find<wxWindow>(dialog, id));
 }

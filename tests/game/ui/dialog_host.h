@@ -3,18 +3,14 @@
 // message boxes, so that a test drives every window a player would see.
 #include "game/ui/game_resources.h"
 #include "tests/game/game_fakes.h"
-#include "tests/support/modal_driver.h"
-#include "tests/support/scripted_message_boxes.h"
+#include "tests/support/dialog_script.h"
 
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
-#include <wx/modalhook.h>
 #include <wx/slider.h>
 #include <wx/xrc/xmlres.h>
 
-#include <deque>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,47 +30,9 @@ public:
     std::vector<std::wstring> sounds;
 };
 
-// Test messages show wxWidgets texts as text.
-inline void PrintTo(const wxString& text, std::ostream* out) {
-    *out << '"' << text.utf8_str().data() << '"';
-}
-
-// Works each dialog as it opens by the act scripted next, inside the dialog's own modal
-// loop; a dialog opened out of turn closes at once with wxID_ABORT and fails the test, so no
-// test ever waits on a window. Message boxes are left to ScriptedMessageBoxes.
-class DialogScript : public wxModalDialogHook {
-public:
-    DialogScript() { Register(); }
-    ~DialogScript() override;
-
-    // The next dialog to open is of that class.
-    template <class Dialog> void Next(std::function<void(Dialog&)> act) {
-        m_acts.push_back([act](wxDialog& opened) {
-            auto* dialog = dynamic_cast<Dialog*>(&opened);
-            if (dialog)
-                Act(*dialog, [act, dialog] { act(*dialog); });
-            return dialog != nullptr;
-        });
-    }
-    // Shows dialog modally with act worked inside; a dialog left open ends with wxID_ABORT.
-    int Run(wxDialog& dialog, std::function<void()> act);
-
-protected:
-    int Enter(wxDialog* dialog) override;
-    void Exit(wxDialog*) override {}
-
-private:
-    static void Act(wxDialog& dialog, std::function<void()> act);
-
-    std::deque<std::function<bool(wxDialog&)>> m_acts;
-};
-
 struct GuiGame : GameWith<DialogHost> {
     GuiGame() { LoadGameLayouts(); }
-    // The texts of the message boxes shown so far.
-    std::vector<wxString> Told() const;
 
-    ScriptedMessageBoxes boxes;
     DialogScript script;
 };
 

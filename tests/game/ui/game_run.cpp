@@ -5,28 +5,16 @@
 #include "game/ui/kstall_view.h"
 #include "game/ui/main_frame.h"
 #include "platform/ui.h"
-#include "tests/support/modal_driver.h"
 
 #include <gtest/gtest.h>
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
-#include <wx/msgdlg.h>
 #include <wx/xrc/xmlres.h>
 
 std::string QuietRegistry(const std::string& more) {
     return "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Quillbit\\Kerbstall\\Preferences]\n"
            "\"ShowMessages\"=dword:00000000\n" +
            more;
-}
-
-int UnansweredBoxes::Enter(wxDialog* dialog) {
-    if (const auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
-        ADD_FAILURE() << "nothing answered " << box->GetMessage();
-    else if (dynamic_cast<wxFileDialog*>(dialog))
-        ADD_FAILURE() << "nothing answered the file dialog";
-    else
-        return wxID_NONE;
-    return wxID_CANCEL;
 }
 
 DialogStep Press(int button) {
@@ -100,25 +88,13 @@ bool GameRun::Enabled(const char* id) {
     return Control(id)->IsEnabled();
 }
 
-ScriptedFileDialogs::ScriptedFileDialogs(const TempDevice& device,
-                                         std::initializer_list<std::wstring> paths)
-    : m_device(device), m_paths(paths) {
-    Register();
-}
-
-ScriptedFileDialogs::~ScriptedFileDialogs() {
-    Unregister();
-}
-
-int ScriptedFileDialogs::Enter(wxDialog* dialog) {
-    auto* files = dynamic_cast<wxFileDialog*>(dialog);
-    if (!files)
-        return wxID_NONE;
-    m_wildcards.push_back(files->GetWildcard());
-    if (m_nShown == static_cast<int>(m_paths.size())) {
-        ++m_nShown;
-        return wxID_CANCEL;
-    }
-    files->SetPath(m_device.Host(m_paths[m_nShown++]).string());
-    return wxID_OK;
+void GameRun::ChooseFile(const std::wstring& path, wxString* wildcard) {
+    m_dialogs.Close<wxFileDialog>([this, path, wildcard](wxFileDialog& files) {
+        if (wildcard)
+            *wildcard = files.GetWildcard();
+        if (path.empty())
+            return wxID_CANCEL;
+        files.SetPath(m_device.Host(path).string());
+        return wxID_OK;
+    });
 }

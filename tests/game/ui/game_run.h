@@ -5,7 +5,6 @@
 #include "tests/game/ui/dialog_host.h"
 #include "tests/support/temp_device.h"
 
-#include <wx/modalhook.h>
 #include <wx/string.h>
 
 #include <deque>
@@ -19,18 +18,6 @@ class wxWindow;
 
 // A quiet first day: the announcements go only to the log and the draws are fixed.
 std::string QuietRegistry(const std::string& more = "");
-
-// Fails the test on any message box or file dialog that nothing else answered, and closes
-// it, so a test never waits for one.
-class UnansweredBoxes : public wxModalDialogHook {
-public:
-    UnansweredBoxes() { Register(); }
-    ~UnansweredBoxes() override { Unregister(); }
-
-protected:
-    int Enter(wxDialog* dialog) override;
-    void Exit(wxDialog*) override {}
-};
 
 using DialogStep = std::function<void(wxDialog& dialog)>;
 
@@ -50,8 +37,11 @@ public:
     GameRun& operator=(const GameRun&) = delete;
 
     TempDevice& device() { return m_device; }
-    // The game's dialogs, worked in the order they open.
+    // The game's dialogs, worked in the order they open, and its message boxes.
     DialogScript& dialogs() { return m_dialogs; }
+    // Scripts the next file dialog: it chooses that device path, or is cancelled when none is
+    // given; wildcard, when given, receives the file types it offered.
+    void ChooseFile(const std::wstring& path = L"", wxString* wildcard = nullptr);
     CMainFrame& frame() { return *m_pFrame; }
     CKStallView& view();
     CKStallDoc& doc();
@@ -69,31 +59,6 @@ private:
     wxWindow* Control(const char* id);
 
     TempDevice m_device;
-    // Registered before any test's own answers, so they see only what those left.
-    UnansweredBoxes m_unanswered;
     DialogScript m_dialogs;
     CMainFrame* m_pFrame = nullptr;
-};
-
-// Answers the file dialogs: each chooses the next device path given, or is cancelled when
-// none is left.
-class ScriptedFileDialogs : public wxModalDialogHook {
-public:
-    explicit ScriptedFileDialogs(const TempDevice& device,
-                                 std::initializer_list<std::wstring> paths);
-    ~ScriptedFileDialogs() override;
-
-    int shown() const { return m_nShown; }
-    // The file types each dialog offered.
-    const std::vector<wxString>& wildcards() const { return m_wildcards; }
-
-protected:
-    int Enter(wxDialog* dialog) override;
-    void Exit(wxDialog*) override {}
-
-private:
-    const TempDevice& m_device;
-    std::vector<std::wstring> m_paths;
-    std::vector<wxString> m_wildcards;
-    int m_nShown = 0;
 };

@@ -12,6 +12,8 @@
 #include "tests/game/ui/dialog_host.h"
 #include "tests/support/window_picture.h"
 
+#include <wx/app.h>
+
 #include <string>
 
 namespace {
@@ -51,22 +53,22 @@ SampleGame& Sample() {
     return game;
 }
 
-template <class Dialog> void Show(Dialog* dialog, wxWindow*& shown) {
+void Show(wxDialog* dialog, const SavePicture& save) {
     dialog->Show();
-    shown = dialog;
+    save(dialog);
 }
 
-void ShowBuySell(wxWindow*& shown) {
+void ShowBuySell(const SavePicture& save) {
     auto* dialog = new CDlgBuySell(nullptr, Sample().doc);
     Find<wxListCtrl>(*dialog, "1005")
         ->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    Show(dialog, shown);
+    Show(dialog, save);
 }
 
 // A sale row on its way to the coat, the picture under the pen above the right-hand list.
-void ShowBuySellDragging(wxWindow*& shown) {
+void ShowBuySellDragging(const SavePicture& save) {
     auto* dialog = new CDlgBuySell(nullptr, Sample().doc);
-    Show(dialog, shown);
+    dialog->Show();
     // Once the dialog was brought to the front for its picture, as a drag starts in a dialog
     // already in front.
     dialog->CallAfter([dialog] {
@@ -80,54 +82,55 @@ void ShowBuySellDragging(wxWindow*& shown) {
         move.SetPosition(dialog->ScreenToClient(target.GetPosition() + wxPoint(40, 70)));
         dialog->ProcessWindowEvent(move);
     });
+    save(dialog);
 }
 
-void ShowQuantity(wxWindow*& shown) {
+void ShowQuantity(const SavePicture& save) {
     Show(new CDlgQuantity(nullptr,
                           {L"Buying Hashish", L"You can afford 25\nYou have enough room for 25",
                            L"How many do you buy?", 25}),
-         shown);
+         save);
 }
 
-void ShowSellDrugs(wxWindow*& shown) {
+void ShowSellDrugs(const SavePicture& save) {
     QuantityRequest request{L"Selling Acid", L"You are carrying 12", L"", 12, true};
     request.nPrice = 2100;
     request.nAvgPrice = 1870;
     auto* dialog = new CDlgSellDrugs(nullptr, request);
     Slide(Find<wxSlider>(*dialog, "1006"), 8);
-    Show(dialog, shown);
+    Show(dialog, save);
 }
 
-void ShowCopChase(wxWindow*& shown) {
-    Show(new CDlgCopChase(nullptr, Sample().doc, 4), shown);
+void ShowCopChase(const SavePicture& save) {
+    Show(new CDlgCopChase(nullptr, Sample().doc, 4), save);
 }
 
-void ShowFinances(wxWindow*& shown) {
-    Show(new CDlgFinances(nullptr, Sample().doc), shown);
+void ShowFinances(const SavePicture& save) {
+    Show(new CDlgFinances(nullptr, Sample().doc), save);
 }
 
-void ShowGunShop(wxWindow*& shown) {
+void ShowGunShop(const SavePicture& save) {
     auto* dialog = new CDlgGunShop(nullptr, Sample().doc);
     Find<wxListCtrl>(*dialog, "1005")
         ->SetItemState(3, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    Show(dialog, shown);
+    Show(dialog, save);
 }
 
-void ShowJet(wxWindow*& shown) {
-    Show(new CDlgJet(nullptr, Sample().doc), shown);
+void ShowJet(const SavePicture& save) {
+    Show(new CDlgJet(nullptr, Sample().doc), save);
 }
 
-void ShowNewGame(wxWindow*& shown) {
+void ShowNewGame(const SavePicture& save) {
     Sample().doc.m_bGameOver = 1;
-    Show(new CDlgNewGame(nullptr, Sample().doc), shown);
+    Show(new CDlgNewGame(nullptr, Sample().doc), save);
 }
 
-void ShowEnterName(wxWindow*& shown) {
-    Show(new CDlgEnterName(nullptr, "Marlowe", "Number 3"), shown);
+void ShowEnterName(const SavePicture& save) {
+    Show(new CDlgEnterName(nullptr, "Marlowe", "Number 3"), save);
 }
 
 // Eight results, the new one in the third row marked.
-void ShowHighScores(wxWindow*& shown) {
+void ShowHighScores(const SavePicture& save) {
     const std::tuple<const wchar_t*, int, const wchar_t*> scores[] = {
         {L"Vera", 1870455, L"Yes"}, {L"Jonas", 640200, L"Yes"}, {L"Marlowe", 212340, L"Yes"},
         {L"Quint", 98000, L"No"},   {L"Ada", 41250, L"Yes"},    {L"Rook", 5100, L"Yes"},
@@ -139,7 +142,7 @@ void ShowHighScores(wxWindow*& shown) {
         WriteProfileInt(section, L"Money", money);
         WriteProfileString(section, L"Alive", alive);
     }
-    Show(new CDlgHighScores(nullptr, Sample().host, 2), shown);
+    Show(new CDlgHighScores(nullptr, Sample().host, 2), save);
 }
 
 const Screenshot kScreenshots[] = {
@@ -154,5 +157,5 @@ const Screenshot kScreenshots[] = {
 } // namespace
 
 int main(int argc, char** argv) {
-    return RunScreenshots(argc, argv, kScreenshots, LoadGameLayouts);
+    return RunScreenshots(argc, argv, kScreenshots, LoadGameLayouts, new wxApp);
 }

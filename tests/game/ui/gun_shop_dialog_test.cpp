@@ -72,12 +72,12 @@ TEST(GunShopDialog, RefusesAGunThatCannotBePaidOrCarried) {
         game.doc.m_nCash = c.cash;
         game.doc.m_nCoatUsed = c.coatUsed;
         CDlgGunShop dialog(nullptr, game.doc);
-        game.boxes.Answer(wxID_OK);
+        game.script.Answer(wxID_OK);
         game.script.Run(dialog, [&] {
             SelectRow(Sale(dialog), kSnubNose);
             ClickId(dialog, "1008");
         });
-        EXPECT_EQ(game.Told(), std::vector<wxString>{c.refusal});
+        EXPECT_EQ(game.script.Told(), std::vector<wxString>{c.refusal});
         EXPECT_EQ(game.doc.m_aGunHeld[kSnubNose].nCount, 0);
         EXPECT_TRUE(Enabled(dialog)[0]);
     }

@@ -41,12 +41,12 @@ TEST(HighScoresDialog, ClearErasesTheListOnlyWhenTheAnswerIsYes) {
         device.WriteRegistry(kStored);
         GuiGame game;
         CDlgHighScores dialog(nullptr, game.host);
-        game.boxes.Answer(answer);
+        game.script.Answer(answer);
         game.script.Run(dialog, [&] {
             ClickId(dialog, "1017");
             EXPECT_TRUE(dialog.IsModal());
         });
-        EXPECT_EQ(game.Told(),
+        EXPECT_EQ(game.script.Told(),
                   std::vector<wxString>{"Are you sure you wish to erase all the high scores?"});
         const size_t left = answer == wxID_YES ? 0 : 2;
         EXPECT_EQ(Rows(Find<wxListCtrl>(dialog, "1003")).size(), left);

@@ -5,8 +5,7 @@
 #include "game/ui/main_frame.h"
 #include "game/ui/travel_dialogs.h"
 #include "tests/game/ui/game_run.h"
-#include "tests/support/modal_driver.h"
-#include "tests/support/scripted_message_boxes.h"
+#include "tests/support/dialog_script.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -36,7 +35,6 @@ TEST(MainWindow, StartsOnTheSplashAlone) {
 
 TEST(MainWindow, NewGameShowsTheRecord) {
     GameRun run;
-    ScriptedMessageBoxes boxes;
     run.NewGame(1);
     EXPECT_FALSE(run.view().FindWindow("KStallSplashScreen"));
     EXPECT_EQ(run.Text("1001"), "Old Quarter");
@@ -53,7 +51,6 @@ TEST(MainWindow, NewGameShowsTheRecord) {
     EXPECT_FALSE(run.Enabled("1038"));
     EXPECT_TRUE(run.Enabled("1007"));
     EXPECT_FALSE(run.Enabled("1044"));
-    EXPECT_EQ(boxes.unexpected(), 0);
 }
 
 TEST(MainWindow, NewGameCancelledKeepsTheGameOn) {
@@ -103,14 +100,13 @@ TEST(MainWindow, JetToTheLastDays) {
         bool endGame;
     } cases[] = {{29, {"You have only one day left!"}, false}, {30, {}, true}};
     for (const auto& c : cases) {
-        ScriptedMessageBoxes boxes({wxID_OK});
+        for (std::size_t box = 0; box < c.told.size(); ++box)
+            run.dialogs().Answer(wxID_OK);
         run.dialogs().Next<wxDialog>(ChooseDistrictRow(0));
         run.Click("1034");
         EXPECT_EQ(run.Text("1027"), wxString::Format("%d/30", c.day));
-        std::vector<wxString> told;
-        for (const ShownBox& box : boxes.shown())
-            told.push_back(box.text);
-        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(run.dialogs().Told(), c.told);
+        run.dialogs().TakeShown();
         EXPECT_EQ(run.Shown("1040"), c.endGame);
         EXPECT_EQ(run.Shown("1034"), !c.endGame);
     }
@@ -135,17 +131,16 @@ TEST(MainWindow, Hospital) {
         run.doc().m_nHealth = c.health;
         run.doc().m_nCash = 5000;
         run.view().RefreshDisplay();
-        ScriptedMessageBoxes boxes;
-        if (c.answer != wxID_NONE)
-            boxes.Answer(c.answer);
+        run.dialogs().Answer(c.answer == wxID_NONE ? wxID_OK : c.answer);
         run.Click("1044");
-        ASSERT_EQ(boxes.shown().size(), 1u) << c.health;
-        const wxString question = boxes.shown()[0].text;
+        const std::vector<ShownBox> shown = run.dialogs().TakeShown();
+        ASSERT_EQ(shown.size(), 1u) << c.health;
+        const wxString question = shown[0].text;
         if (c.answer == wxID_NONE) {
             EXPECT_EQ(question, "You are at full health already");
         } else {
-            EXPECT_EQ(boxes.shown()[0].caption, "Kerbstall");
-            EXPECT_TRUE(boxes.shown()[0].style & wxYES_NO);
+            EXPECT_EQ(shown[0].caption, "Kerbstall");
+            EXPECT_TRUE(shown[0].style & wxYES_NO);
         }
         long fee = 0;
         if (c.paid) {
@@ -178,7 +173,7 @@ TEST(MainWindow, EndOfGameRecordsTheResultAndLeadsOn) {
         run.view().RefreshDisplay();
         if (c.health == 0)
             run.dialogs().Next<CDlgBuySell>(Press(wxID_OK));
-        ScriptedMessageBoxes boxes({wxID_OK});
+        run.dialogs().Answer(wxID_OK);
         long marked = -2;
         wxString cancelText;
         run.dialogs().Next<CDlgEnterName>([](CDlgEnterName& name) {
@@ -195,8 +190,7 @@ TEST(MainWindow, EndOfGameRecordsTheResultAndLeadsOn) {
             c.newGame(newGame);
         });
         run.Click(c.button);
-        ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_EQ(boxes.shown()[0].text, "You kick ass!  You rank number 1");
+        EXPECT_EQ(run.dialogs().Told(), std::vector<wxString>{"You kick ass!  You rank number 1"});
         EXPECT_EQ(ReadHighScore(1), (HighScore{L"Rita", 84500, c.health > 0 ? L"Yes" : L"No"}));
         EXPECT_EQ(marked, 0);
         EXPECT_EQ(cancelText, "Exit");

@@ -1,8 +1,7 @@
 #include "game/ui/kstall_view.h"
 #include "platform/ui.h"
 #include "tests/game/ui/game_run.h"
-#include "tests/support/modal_driver.h"
-#include "tests/support/scripted_message_boxes.h"
+#include "tests/support/dialog_script.h"
 
 #include <gtest/gtest.h>
 #include <wx/bookctrl.h>
@@ -60,7 +59,9 @@ TEST(OptionsWindow, OkWritesEveryValueAndCancelNothing) {
 
 TEST(OptionsWindow, ValuesOutsideTheirRangeAreRefused) {
     GameRun run;
-    ScriptedMessageBoxes boxes({wxID_OK, wxID_OK});
+    DialogScript& boxes = run.dialogs();
+    boxes.Answer(wxID_OK);
+    boxes.Answer(wxID_OK);
     bool stayedOpen = false;
     Options(run, [&] {
         Sheet()->GetBookCtrl()->SetSelection(1);
@@ -109,7 +110,8 @@ TEST(OptionsWindow, DrugRowsKeepTheirEditsUntilTheSheetCloses) {
 
 TEST(OptionsWindow, ARefusedPriceKeepsItAndTheFieldsAfterIt) {
     GameRun run;
-    ScriptedMessageBoxes boxes({wxID_OK});
+    DialogScript& boxes = run.dialogs();
+    boxes.Answer(wxID_OK);
     Options(run, [] {
         Edit("1041")->SetValue("Acid for all!");
         Edit("1035")->SetValue("lots");

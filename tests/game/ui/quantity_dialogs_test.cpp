@@ -78,15 +78,15 @@ TEST_F(QuantityDialogs, EditSliderAndMaxStayInStep) {
         step.act();
         EXPECT_EQ(ShownBy(dialog), step.shown) << step.what;
     }
-    EXPECT_TRUE(game.boxes.shown().empty());
+    EXPECT_TRUE(game.script.shown().empty());
 }
 
 TEST_F(QuantityDialogs, AmountOutsideTheRangeIsRefusedUntilOneInsideIsTyped) {
     CDlgSellDrugs dialog(nullptr, Selling(5, 100, 100));
     wxTextCtrl* edit = Find<wxTextCtrl>(dialog, "1043");
-    game.boxes.Answer(wxID_OK);
-    game.boxes.Answer(wxID_OK);
-    game.boxes.Answer(wxID_OK);
+    game.script.Answer(wxID_OK);
+    game.script.Answer(wxID_OK);
+    game.script.Answer(wxID_OK);
     const int result = game.script.Run(dialog, [&] {
         edit->SetValue("9");
         // The refused number still moves the slider as far as it goes and shows its payout.
@@ -99,9 +99,9 @@ TEST_F(QuantityDialogs, AmountOutsideTheRangeIsRefusedUntilOneInsideIsTyped) {
     });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(dialog.GetQuantity(), 4);
-    EXPECT_EQ(game.Told(), (std::vector<wxString>{"Please enter an integer between 1 and 5.",
-                                                  "Please enter an integer between 1 and 5.",
-                                                  "Please enter an integer."}));
+    EXPECT_EQ(game.script.Told(), (std::vector<wxString>{"Please enter an integer between 1 and 5.",
+                                                         "Please enter an integer between 1 and 5.",
+                                                         "Please enter an integer."}));
 }
 
 TEST_F(QuantityDialogs, MaximumOfOneShowsOnlyOne) {

@@ -1,7 +1,6 @@
 #include "game/rules/saved_game.h"
 #include "game/ui/kstall_view.h"
 #include "tests/game/ui/game_run.h"
-#include "tests/support/scripted_message_boxes.h"
 
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>
@@ -36,21 +35,17 @@ TEST(SavedGameWindow, SaveAsThenOpenRoundTrip) {
     run.device().MakeFolder(L"\\My Documents");
     PlayToWestgate(run);
     const auto prices = run.doc().m_anPrice;
-    {
-        // A new game has no file yet: Save asks for one; the name takes the game's extension.
-        ScriptedFileDialogs files(run.device(), {L"\\My Documents\\westgate"});
-        run.Command(32777);
-        EXPECT_EQ(files.shown(), 1);
-    }
+    // A new game has no file yet: Save asks for one; the name takes the game's extension.
+    run.ChooseFile(L"\\My Documents\\westgate");
+    run.Command(32777);
+    EXPECT_EQ(run.dialogs().Pending(), 0u);
     ASSERT_TRUE(run.device().Exists(kSaved));
     EXPECT_EQ(run.view().GetPathName(), kSaved);
 
     run.NewGame();
     EXPECT_EQ(run.doc().m_nDay, 1);
-    {
-        ScriptedFileDialogs files(run.device(), {kSaved});
-        run.Command(32776);
-    }
+    run.ChooseFile(kSaved);
+    run.Command(32776);
     const CKStallDoc& doc = run.doc();
     EXPECT_EQ(doc.m_nDay, 5);
     EXPECT_EQ(doc.m_nCash, 12345);
@@ -65,16 +60,10 @@ TEST(SavedGameWindow, SaveAsThenOpenRoundTrip) {
 
     // An opened game saves back to its file without asking.
     run.doc().m_nCash = 1;
-    {
-        ScriptedFileDialogs files(run.device(), {});
-        run.Command(32777);
-        EXPECT_EQ(files.shown(), 0);
-    }
+    run.Command(32777);
     run.NewGame();
-    {
-        ScriptedFileDialogs files(run.device(), {kSaved});
-        run.Command(32776);
-    }
+    run.ChooseFile(kSaved);
+    run.Command(32776);
     EXPECT_EQ(run.doc().m_nCash, 1);
 }
 
@@ -87,20 +76,17 @@ TEST(SavedGameWindow, OpenedNearTheEnd) {
         GameRun run;
         run.NewGame();
         run.doc().m_nDay = c.day;
-        {
-            ScriptedFileDialogs files(run.device(), {L"\\last.ksg"});
-            run.Command(32778);
-        }
+        run.ChooseFile(L"\\last.ksg");
+        run.Command(32778);
         run.NewGame();
-        ScriptedMessageBoxes boxes({wxID_OK});
-        {
-            ScriptedFileDialogs files(run.device(), {L"\\last.ksg"});
-            run.Command(32776);
-        }
-        EXPECT_EQ(boxes.shown().size(), c.warned ? 1u : 0u) << c.day;
-        if (c.warned) {
-            EXPECT_EQ(boxes.shown()[0].text, "You have only one day left!");
-        }
+        if (c.warned)
+            run.dialogs().Answer(wxID_OK);
+        run.ChooseFile(L"\\last.ksg");
+        run.Command(32776);
+        EXPECT_EQ(run.dialogs().Told(), c.warned
+                                            ? std::vector<wxString>{"You have only one day left!"}
+                                            : std::vector<wxString>{})
+            << c.day;
         EXPECT_EQ(run.Shown("1040"), c.endGame) << c.day;
         EXPECT_EQ(run.Shown("1034"), !c.endGame) << c.day;
     }
@@ -109,21 +95,19 @@ TEST(SavedGameWindow, OpenedNearTheEnd) {
 TEST(SavedGameWindow, BadFileStartsANewGameInNorthside) {
     GameRun run;
     run.device().WriteFile(L"\\notes.ksg", "not a saved game\r\n");
-    ScriptedMessageBoxes boxes({wxID_OK});
-    {
-        ScriptedFileDialogs files(run.device(), {L"\\notes.ksg"});
-        run.Command(32776);
-    }
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, "Incorrect version or bad file.  Starting a new game....");
+    run.dialogs().Answer(wxID_OK);
+    run.ChooseFile(L"\\notes.ksg");
+    run.Command(32776);
+    EXPECT_EQ(run.dialogs().Told(),
+              std::vector<wxString>{"Incorrect version or bad file.  Starting a new game...."});
     EXPECT_FALSE(run.view().FindWindow("KStallSplashScreen"));
     EXPECT_EQ(run.Text("1001"), "Northside");
     EXPECT_EQ(run.Text("1027"), "1/30");
     EXPECT_EQ(run.Text("1004"), "$2000");
     // The new game has no file: Save asks where to put it.
-    ScriptedFileDialogs files(run.device(), {});
+    run.ChooseFile();
     run.Command(32777);
-    EXPECT_EQ(files.shown(), 1);
+    EXPECT_EQ(run.dialogs().Pending(), 0u);
     EXPECT_EQ(run.device().ReadFile(L"\\notes.ksg"), "not a saved game\r\n");
 }
 
@@ -159,8 +143,9 @@ TEST(SavedGameWindow, FileTypesOfTheMenuAndTheAccelerators) {
     GameRun run;
     run.NewGame();
     for (const auto& c : cases) {
-        ScriptedFileDialogs files(run.device(), {});
+        wxString offered;
+        run.ChooseFile(L"", &offered);
         run.Command(c.command);
-        EXPECT_EQ(files.wildcards(), std::vector<wxString>{c.wildcard}) << c.command;
+        EXPECT_EQ(offered, c.wildcard) << c.command;
     }
 }

@@ -7,34 +7,13 @@
 #include "game/ui/kstall_view.h"
 #include "game/ui/main_frame.h"
 #include "game/ui/travel_dialogs.h"
-#include "tests/support/modal_driver.h"
+#include "tests/support/dialog_script.h"
 #include "tests/support/window_picture.h"
 
 #include <wx/bookctrl.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/propdlg.h>
 
-#include <cstdio>
-#include <string>
-
 namespace {
-
-// The day's announcements and offers would wait for an answer, and so would the new-game
-// dialog (its OK starts in Northside).
-class AnswerBoxesAndNewGame : public wxModalDialogHook {
-public:
-    AnswerBoxesAndNewGame() { Register(); }
-    ~AnswerBoxesAndNewGame() override { Unregister(); }
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        const bool answered =
-            dynamic_cast<wxMessageDialogBase*>(dialog) || dynamic_cast<CDlgNewGame*>(dialog);
-        return answered ? wxID_OK : wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-};
 
 // Day 17 in Riverside Park, with wide sums and a day's announcements in the log.
 void ShowSampleGame(CKStallView& view) {
@@ -58,78 +37,50 @@ void Command(wxWindow* frame, int id) {
     frame->GetEventHandler()->ProcessEvent(command);
 }
 
-// Saves the page of the sheet that command opens.
-bool SaveSheetPage(wxWindow* frame, int command, size_t page, const wxString& folder,
-                   const wxString& name) {
-    bool saved = false;
-    DriveNextModal([&] {
-        auto* sheet = FindTopLevel<wxPropertySheetDialog>();
-        sheet->GetBookCtrl()->SetSelection(page);
-        saved = SaveWindow(sheet, folder, name);
-    });
-    Command(frame, command);
-    return saved;
+CMainFrame& Frame() {
+    return *static_cast<CMainFrame*>(wxTheApp->GetTopWindow());
 }
 
-struct WindowShot {
-    const char* name;
-    int command; // the command that opens the window, 0 for the main window
-    size_t page;
-    bool newGame;
-};
+// The program as it starts, with a fixed draw so the main window shows the same day every
+// time.
+void StartProgram() {
+    LoadGameLayouts();
+    wxGetApp().InitInstance(L"");
+    wxGetApp().m_random = CCrtRandom(5);
+}
 
-const WindowShot kScreenshots[] = {
-    {"game-20-splash", 0, 0, false},
-    {"game-21-main", 0, 0, true},
-    {"game-22-options-drugs", CommandId(32781), 0, false},
-    {"game-23-options-cops", CommandId(32781), 1, false},
-    {"game-24-options-game", CommandId(32781), 2, false},
-    {"game-25-about-general", CommandId(57664), 0, false},
-    {"game-26-about-source", CommandId(57664), 1, false},
-    {"game-27-about-graphics", CommandId(57664), 2, false},
-};
+void ShowSplash(const SavePicture& save) {
+    save(&Frame());
+}
 
-// One window per run: under GTK 3 a second capture of the screen in the same process reads
-// back stale pixels.
-class ScreenshotApp : public CKStallApp {
-public:
-    bool OnInit() override {
-        if (argc != 3) {
-            std::fprintf(stderr, "usage: game_window_screenshots --list | OUTPUT_FOLDER NAME\n");
-            return false;
-        }
-        // A failed check is printed; a box would wait for an answer that never comes.
-        wxSetAssertHandler([](const wxString& file, int line, const wxString& function,
-                              const wxString& condition, const wxString& message) {
-            std::fprintf(stderr, "%s:%d: %s: %s %s\n", file.utf8_str().data(), line,
-                         function.utf8_str().data(), condition.utf8_str().data(),
-                         message.utf8_str().data());
-        });
-        LoadGameLayouts();
-        AnswerBoxesAndNewGame boxes;
-        InitInstance(L"");
-        wxWindow* frame = GetTopWindow();
-        for (const WindowShot& shot : kScreenshots) {
-            if (argv[2] != shot.name)
-                continue;
-            // A fixed draw, so the main window shows the same day every time.
-            m_random = CCrtRandom(5);
-            if (shot.newGame) {
-                Command(frame, CommandId(32774));
-                ShowSampleGame(*static_cast<CMainFrame*>(frame)->GetView());
-            }
-            const bool saved =
-                shot.command ? SaveSheetPage(frame, shot.command, shot.page, argv[1], shot.name)
-                             : SaveWindow(frame, argv[1], shot.name);
-            m_result = saved ? 0 : 1;
-        }
-        frame->Destroy();
-        return false;
-    }
-    int GetResult() const { return m_result; }
+// The new-game dialog starts in Northside; the day's announcements are confirmed.
+void ShowMain(const SavePicture& save) {
+    DialogScript script{wxID_OK, wxID_OK, wxID_OK};
+    script.Close<CDlgNewGame>([](CDlgNewGame&) { return wxID_OK; });
+    Command(&Frame(), CommandId(32774));
+    ShowSampleGame(*Frame().GetView());
+    save(&Frame());
+}
 
-private:
-    int m_result = 2;
+// The page of the sheet that command opens.
+template <int command, size_t page> void ShowSheetPage(const SavePicture& save) {
+    DialogScript script;
+    script.Next<wxPropertySheetDialog>([&](wxPropertySheetDialog& sheet) {
+        sheet.GetBookCtrl()->SetSelection(page);
+        save(&sheet);
+    });
+    Command(&Frame(), CommandId(command));
+}
+
+const Screenshot kScreenshots[] = {
+    {"game-20-splash", ShowSplash},
+    {"game-21-main", ShowMain},
+    {"game-22-options-drugs", ShowSheetPage<32781, 0>},
+    {"game-23-options-cops", ShowSheetPage<32781, 1>},
+    {"game-24-options-game", ShowSheetPage<32781, 2>},
+    {"game-25-about-general", ShowSheetPage<57664, 0>},
+    {"game-26-about-source", ShowSheetPage<57664, 1>},
+    {"game-27-about-graphics", ShowSheetPage<57664, 2>},
 };
 
 } // namespace
@@ -137,16 +88,5 @@ private:
 wxIMPLEMENT_APP_NO_MAIN(CKStallApp);
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string(argv[1]) == "--list") {
-        for (const WindowShot& screenshot : kScreenshots)
-            std::printf("%s\n", screenshot.name);
-        return 0;
-    }
-    auto* app = new ScreenshotApp;
-    wxApp::SetInstance(app);
-    wxEntryStart(argc, argv);
-    app->CallOnInit();
-    const int result = app->GetResult();
-    wxEntryCleanup();
-    return result;
+    return RunScreenshots(argc, argv, kScreenshots, StartProgram, new CKStallApp);
 }

@@ -1,0 +1,14 @@
+#pragma once
+// Checks that a window fits the phone's screen as a user meets it: every control can be
+// reached and every button told from the others. The 240 x 320 tests run them on a screen
+// of that size.
+#include <vector>
+
+class wxWindow;
+
+// The window lies inside the screen, and every shown control inside its parent, or inside
+// the range its parent's scroll bar reaches; no two shown buttons read the same.
+void ExpectFitsScreen(wxWindow& window);
+
+// The buttons share one row: each one's height spans the others' middle.
+void ExpectOneRow(const std::vector<wxWindow*>& buttons);

@@ -6,8 +6,9 @@
 #include "engine/recovery.h"
 #include "engine/settings_edit.h"
 #include "engine/today_items.h"
-#include "platform/single_instance.h"
-#include "platform/ui.h"
+#include "engine/windows/engine_user_interface.h"
+#include "platform/gui/single_instance.h"
+#include "platform/gui/ui.h"
 
 #include <wx/image.h>
 #include <wx/xrc/xmlres.h>
@@ -35,6 +36,7 @@ int CConfigApp::OnRun() {
 }
 
 void CConfigApp::InitInstance() {
+    UseEngineWindows();
     // The framework's custom: the program names its registry key and keeps nothing under it.
     wxTheApp->SetVendorName("V2DC");
     RecoverAfterInterruptedRun();

@@ -2,7 +2,7 @@
 
 #include "customizer/file_browser_model.h"
 #include "customizer/page_header.h"
-#include "platform/ui.h"
+#include "platform/gui/ui.h"
 
 #include <wx/artprov.h>
 #include <wx/dcclient.h>

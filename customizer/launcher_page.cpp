@@ -3,7 +3,7 @@
 #include "customizer/message_box.h"
 #include "engine/engine_files.h"
 #include "engine/settings_edit.h"
-#include "platform/ui.h"
+#include "platform/gui/ui.h"
 
 #include <wx/radiobut.h>
 

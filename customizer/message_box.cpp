@@ -1,6 +1,6 @@
 #include "customizer/message_box.h"
 
-#include "platform/ui.h"
+#include "platform/gui/ui.h"
 
 #include <wx/app.h>
 

@@ -3,7 +3,7 @@
 #include "engine/apply_theme.h"
 #include "engine/settings_edit.h"
 #include "engine/theme_files.h"
-#include "platform/ui.h"
+#include "platform/gui/ui.h"
 
 struct RestoreCommand {
     const char* question;

@@ -8,7 +8,7 @@
 #include "engine/theme_archive.h"
 #include "engine/theme_list.h"
 #include "platform/files.h"
-#include "platform/ui.h"
+#include "platform/gui/ui.h"
 
 #include <wx/button.h>
 #include <wx/listbox.h>

@@ -9,9 +9,7 @@
 #include "engine/widget_layout.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "platform/ui.h"
-
-#include <wx/app.h>
+#include "platform/user_interface.h"
 
 #include <unordered_map>
 
@@ -102,10 +100,9 @@ int ApplyTheme(const std::wstring& archivePath, const std::wstring& displayName)
         return 0;
     if (!ArchiveHasThemeFiles(archivePath)) {
         // The program's own message box, captioned with its name.
-        ce::MessageBox(ce::GetMainWindow(),
-                       "Unable to find HTCHomeSettings.xml or a hh_* file in the selected "
-                       "theme.\nUnable to apply",
-                       wxTheApp ? wxTheApp->GetAppName() : wxString(), ce::MB_OK);
+        ce::MessageBox(L"Unable to find HTCHomeSettings.xml or a hh_* file in the selected "
+                       L"theme.\nUnable to apply",
+                       ce::GetUserInterface().ProgramName(), ce::MB_OK);
         return -1;
     }
     // A read-only copy left by an earlier apply must not survive into this one.

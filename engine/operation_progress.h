@@ -1,20 +1,18 @@
 #pragma once
-// The progress dialog of one long operation, for the engine's logic files: shown over the
-// program's main window only while the engine's show-progress switch is on, and hidden and
-// destroyed with this object.
-#include <string>
+// The progress window of one long operation, for the engine's logic files: shown by the
+// program's user interface only while the engine's show-progress switch is on, and hidden
+// and destroyed with this object.
+#include "platform/user_interface.h"
 
-class CVorlin2DConfigProgressDlg;
+#include <memory>
+#include <string>
 
 class OperationProgress {
 public:
     OperationProgress(const std::wstring& title, int low, int high);
-    ~OperationProgress();
-    OperationProgress(const OperationProgress&) = delete;
-    OperationProgress& operator=(const OperationProgress&) = delete;
 
     void Step(const std::wstring& text, int position);
 
 private:
-    CVorlin2DConfigProgressDlg* m_dialog = nullptr;
+    std::unique_ptr<ce::ProgressWindow> m_window;
 };

@@ -4,7 +4,7 @@
 #include "engine/engine_state.h"
 #include "engine/today_items.h"
 #include "platform/files.h"
-#include "platform/ui.h"
+#include "platform/user_interface.h"
 
 void BeginSettingsEdit() {
     if (g_engine.workingCopyActive)

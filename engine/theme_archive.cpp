@@ -2,7 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
-#include "platform/ui.h"
+#include "platform/user_interface.h"
 
 ArchiveReading::ArchiveReading(const std::wstring& archivePath)
     : m_handle(ce::OpenArchiveForReading(archivePath)) {

@@ -5,7 +5,7 @@
 #include "engine/settings_file.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "platform/ui.h"
+#include "platform/user_interface.h"
 #include "platform/zip/archive_kit.h"
 
 #include <unordered_set>

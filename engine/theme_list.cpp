@@ -5,7 +5,7 @@
 #include "engine/theme_archive.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "platform/ui.h"
+#include "platform/user_interface.h"
 
 #include <unordered_set>
 

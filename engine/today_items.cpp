@@ -3,7 +3,7 @@
 #include "engine/engine_state.h"
 #include "platform/registry.h"
 #include "platform/settings_broadcast.h"
-#include "platform/ui.h"
+#include "platform/user_interface.h"
 
 #include <optional>
 

@@ -5,7 +5,7 @@
 #include "engine/settings_edit.h"
 #include "engine/today_items.h"
 #include "platform/ceinstall/setup_module_interface.h"
-#include "platform/ui.h"
+#include "platform/gui/ui.h"
 #include "setup/delete_folder_tree.h"
 
 #define SETUP_EXPORT extern "C" __attribute__((visibility("default")))
@@ -20,6 +20,8 @@ SETUP_EXPORT int Install_Exit(InstallWindow, const wchar_t*, InstallCount, Insta
 }
 
 SETUP_EXPORT int Uninstall_Init(InstallWindow parent, const wchar_t* installDirectory) {
+    // The hooks run inside the installer's application, whose windows the engine's logic uses.
+    ce::UseGuiUserInterface();
     // This library carries no progress layout, and the program file running it is the
     // installer, so the install folder must be named before any engine call.
     SetShowProgressDialog(0);
@@ -40,6 +42,7 @@ SETUP_EXPORT int Uninstall_Init(InstallWindow parent, const wchar_t* installDire
 }
 
 SETUP_EXPORT int Uninstall_Exit(InstallWindow) {
+    ce::UseGuiUserInterface();
     RefreshTodayOnExit();
     return codeUNINSTALL_EXIT_DONE;
 }

@@ -1,6 +1,6 @@
 #include "game/ui/data_exchange.h"
 
-#include "platform/ui.h"
+#include "platform/gui/ui.h"
 
 #include <wx/app.h>
 #include <wx/checkbox.h>

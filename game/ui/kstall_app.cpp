@@ -7,7 +7,8 @@
 #include "game/ui/kstall_view.h"
 #include "game/ui/main_frame.h"
 #include "platform/files.h"
-#include "platform/sound.h"
+#include "platform/gui/sound.h"
+#include "platform/gui/ui.h"
 
 #include <wx/bookctrl.h>
 #include <wx/cmdline.h>
@@ -25,6 +26,7 @@ CKStallApp::CKStallApp() {
 bool CKStallApp::OnInit() {
     if (!wxApp::OnInit())
         return false;
+    ce::UseGuiUserInterface();
     LoadGameLayouts();
     InitInstance(m_strShellPath);
     return true;

@@ -14,7 +14,7 @@
 #include "game/ui/splash_screen.h"
 #include "game/ui/travel_dialogs.h"
 #include "platform/device_path.h"
-#include "platform/ui.h"
+#include "platform/gui/ui.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>

@@ -1,7 +1,7 @@
 #include "game/ui/quantity_dialogs.h"
 
 #include "game/ui/game_dialog.h"
-#include "platform/ui.h"
+#include "platform/gui/ui.h"
 
 #include <wx/button.h>
 #include <wx/valtext.h>

@@ -1,6 +1,7 @@
 // ceinstall install PACKAGE_DIR | ceinstall uninstall NAME
 // A wxWidgets program, so that the setup module's message boxes have an application to run in.
 #include "platform/ceinstall/installer.h"
+#include "platform/text.h"
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -35,8 +36,8 @@ int main(int argc, char** argv) {
     }
     wxTheApp->CallOnInit();
 
-    InstallReport report = install ? InstallPackage(argv[2])
-                                   : UninstallPackage(wxString::FromUTF8(argv[2]).ToStdWstring());
+    InstallReport report =
+        install ? InstallPackage(argv[2]) : UninstallPackage(ce::FromUtf8Text(argv[2]));
     if (report.outcome != InstallOutcome::Done)
         std::fprintf(stderr, "ceinstall: %s\n", report.message.c_str());
     return report.outcome == InstallOutcome::Done ? 0 : 1;

@@ -4,7 +4,7 @@
 #include "customizer/config_sheet.h"
 #include "customizer/file_browser_dialog.h"
 #include "engine/engine_files.h"
-#include "engine/progress_dialog.h"
+#include "engine/windows/progress_dialog.h"
 #include "tests/customizer/gui_driver.h"
 #include "tests/support/window_picture.h"
 

@@ -1,6 +1,6 @@
 #include "engine/engine_state.h"
 #include "engine/operation_progress.h"
-#include "engine/progress_dialog.h"
+#include "engine/windows/progress_dialog.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>

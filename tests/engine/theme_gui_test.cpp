@@ -1,8 +1,8 @@
 #include "tests/engine/theme_fixture.h"
 
 #include "engine/apply_theme.h"
-#include "engine/progress_dialog.h"
 #include "engine/theme_files.h"
+#include "engine/windows/progress_dialog.h"
 #include "tests/support/dialog_script.h"
 
 #include <wx/eventfilter.h>

@@ -1,7 +1,7 @@
 // The platform's services in a program without a wxApp, as the engine's tests run them.
+#include "platform/gui/sound.h"
+#include "platform/gui/ui.h"
 #include "platform/settings_broadcast.h"
-#include "platform/sound.h"
-#include "platform/ui.h"
 
 #include "tests/support/temp_device.h"
 

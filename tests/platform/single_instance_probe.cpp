@@ -4,7 +4,7 @@
 //   single_instance_probe hold READY           runs without a window until it is ended
 //   single_instance_probe ask TRIES INTERVAL   ends 0 when a running copy came to the front,
 //                                              1 when this start went on
-#include "platform/single_instance.h"
+#include "platform/gui/single_instance.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>

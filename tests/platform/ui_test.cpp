@@ -1,4 +1,4 @@
-#include "platform/ui.h"
+#include "platform/gui/ui.h"
 
 #include "tests/support/dialog_script.h"
 

@@ -1,5 +1,7 @@
 #include "tests/support/gui_test_run.h"
 
+#include "platform/gui/ui.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -21,6 +23,7 @@ int RunGuiTests(int argc, char** argv, wxApp* app, void (*init)()) {
     wxSetAssertHandler(FailTestOnAssert);
     // Logged errors go to the test's output; a log window would wait for a click.
     delete wxLog::SetActiveTarget(new wxLogStderr);
+    ce::UseGuiUserInterface();
     init();
     return RUN_ALL_TESTS();
 }

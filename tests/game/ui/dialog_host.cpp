@@ -3,7 +3,7 @@
 #include "game/ui/cop_chase_dialog.h"
 #include "game/ui/quantity_dialogs.h"
 #include "game/ui/travel_dialogs.h"
-#include "platform/ui.h"
+#include "platform/gui/ui.h"
 
 #include <wx/msgdlg.h>
 

@@ -4,7 +4,7 @@
 #include "game/ui/kstall_app.h"
 #include "game/ui/kstall_view.h"
 #include "game/ui/main_frame.h"
-#include "platform/ui.h"
+#include "platform/gui/ui.h"
 
 #include <gtest/gtest.h>
 #include <wx/filedlg.h>

@@ -1,5 +1,5 @@
 #include "game/ui/kstall_view.h"
-#include "platform/ui.h"
+#include "platform/gui/ui.h"
 #include "tests/game/ui/game_run.h"
 #include "tests/support/dialog_script.h"
 

@@ -1,4 +1,4 @@
-#include "platform/sound.h"
+#include "platform/gui/sound.h"
 
 #include "platform/device_path.h"
 

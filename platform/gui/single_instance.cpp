@@ -1,4 +1,4 @@
-#include "platform/single_instance.h"
+#include "platform/gui/single_instance.h"
 
 #include "platform/device_path.h"
 #include "platform/files.h"

@@ -1,4 +1,4 @@
-#include "platform/ui.h"
+#include "platform/gui/ui.h"
 
 #include <wx/app.h>
 #include <wx/msgdlg.h>
@@ -46,23 +46,37 @@ int MessageBox(wxWindow* owner, const wxString& text, const wxString& caption, l
     return IdOfAnswer(box.ShowModal());
 }
 
-WaitCursor::WaitCursor() : m_shown(HasGuiApplication()) {
-    if (m_shown)
+int GuiUserInterface::MessageBox(const std::wstring& text, const std::wstring& caption,
+                                 long style) {
+    return ce::MessageBox(GetMainWindow(), text, caption, style);
+}
+
+std::wstring GuiUserInterface::ProgramName() const {
+    return wxTheApp ? wxTheApp->GetAppName().ToStdWstring() : std::wstring();
+}
+
+void GuiUserInterface::BeginWaitCursor() {
+    if (HasGuiApplication())
         wxBeginBusyCursor();
 }
 
-WaitCursor::~WaitCursor() {
-    if (m_shown)
+void GuiUserInterface::EndWaitCursor() {
+    if (HasGuiApplication())
         wxEndBusyCursor();
 }
 
-void PumpPendingEvents() {
+void GuiUserInterface::PumpPendingEvents() {
     if (!HasGuiApplication())
         return;
     // Yield handles the native events and one round of queued ones; handlers may queue
     // more. It does nothing when called inside another Yield.
     while (wxTheApp->Yield(true) && wxTheApp->HasPendingEvents()) {
     }
+}
+
+void UseGuiUserInterface() {
+    static GuiUserInterface userInterface;
+    SetUserInterface(&userInterface);
 }
 
 wxWindow* GetMainWindow() {

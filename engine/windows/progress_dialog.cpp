@@ -1,6 +1,6 @@
-#include "engine/progress_dialog.h"
+#include "engine/windows/progress_dialog.h"
 
-#include "platform/ui.h"
+#include "platform/gui/ui.h"
 
 #include <wx/gauge.h>
 #include <wx/stattext.h>

@@ -38,6 +38,7 @@ constexpr uLong kVersionMadeBy = (kHostUnix << 8) | 20;
 constexpr uLong kFlagEncrypted = 1 << 0;
 constexpr uLong kFlagUtf8Name = 1 << 11;
 constexpr unsigned short kExtendedTimestampId = 0x5455; // "UT"
+constexpr unsigned short kZip64FieldId = 0x0001;
 constexpr DWORD kDosAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY |
                                  FILE_ATTRIBUTE_ARCHIVE;
@@ -45,8 +46,17 @@ constexpr DWORD kDosAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN
 struct IndexedEntry {
     unz64_file_pos position{};
     ArchiveItem item;
+    std::uint32_t crc = 0;
     bool folder = false;
     bool encrypted = false;
+    bool nameRefused = false; // a name that cannot be used whole
+    unsigned method = 0;      // 0 stored, 8 deflated, anything else is refused
+};
+
+// Buffers of one extraction or one added file at a time.
+struct Buffers {
+    std::vector<char> in = std::vector<char>(kBlockSize);
+    std::vector<char> out = std::vector<char>(kBlockSize);
 };
 
 } // namespace
@@ -54,8 +64,9 @@ struct IndexedEntry {
 struct ArchiveState {
     bool reader = false;
     void* file = nullptr; // unzFile for a reader, zipFile for a writer
+    int fd = -1;          // a reader's archive, for reading entry data at its offset
     std::vector<IndexedEntry> entries;
-    std::vector<char> buffer = std::vector<char>(kBlockSize);
+    Buffers buffers;
     // The names in each folder extracted to, letter case folded, listed once per reader:
     // the layer would list the folder on every new target to look for another spelling.
     std::map<fs::path, std::unordered_set<std::wstring>> folderNames;
@@ -88,11 +99,11 @@ std::wstring FromCodePage437(const std::string& bytes) {
 // Names without the UTF-8 flag come from tools that write either UTF-8 anyway or the old
 // DOS code page; bytes that are not valid UTF-8 can only be the latter.
 std::wstring DecodedName(const std::string& raw, uLong flags) {
-    std::wstring name =
-        (flags & kFlagUtf8Name) || IsValidUtf8(raw) ? FromUtf8Text(raw) : FromCodePage437(raw);
-    if (name.size() >= ARCHIVE_NAME_CHARS)
-        name.resize(ARCHIVE_NAME_CHARS - 1);
-    return name;
+    return (flags & kFlagUtf8Name) || IsValidUtf8(raw) ? FromUtf8Text(raw) : FromCodePage437(raw);
+}
+
+bool IsWholeName(const std::wstring& name) {
+    return name.size() < ARCHIVE_NAME_CHARS && name.find(L'\0') == std::wstring::npos;
 }
 
 // Strips what would lead a name out of the folder it is extracted to: drives, leading
@@ -170,28 +181,62 @@ std::uint32_t LittleEndian(const unsigned char* bytes, int count) {
     return value;
 }
 
+// The whole fields of an extra block: use(id, data, size) for each.
+template <class Use>
+void ForEachExtraField(const unsigned char* extra, std::size_t extraSize, Use use) {
+    for (std::size_t at = 0; at + 4 <= extraSize;) {
+        const unsigned id = LittleEndian(extra + at, 2);
+        const std::size_t size = LittleEndian(extra + at + 2, 2);
+        const unsigned char* data = extra + at + 4;
+        at += 4 + size;
+        if (at <= extraSize)
+            use(id, data, size);
+    }
+}
+
 // The DOS time stands for all three times; an extended timestamp field replaces those it
 // holds. The central directory's copy of that field usually holds the modification time only.
 void ReadTimes(const tm_unz& dosTime, const unsigned char* extra, std::size_t extraSize,
                ArchiveItem& item) {
     const FileTime dos = FileTimeOf(UnixTimeOfDosTime(dosTime));
     item.modificationTime = item.accessTime = item.creationTime = dos;
-    for (std::size_t at = 0; at + 4 <= extraSize;) {
-        const unsigned id = LittleEndian(extra + at, 2);
-        const std::size_t size = LittleEndian(extra + at + 2, 2);
-        const unsigned char* data = extra + at + 4;
-        at += 4 + size;
-        if (id != kExtendedTimestampId || size < 1 || at > extraSize)
-            continue;
-        FileTime* const slots[] = {&item.modificationTime, &item.accessTime, &item.creationTime};
-        std::size_t offset = 1;
-        for (int bit = 0; bit < 3; ++bit) {
-            if (!(data[0] & (1 << bit)) || offset + 4 > size)
-                continue;
-            *slots[bit] = FileTimeOf(std::int32_t(LittleEndian(data + offset, 4)));
-            offset += 4;
-        }
-    }
+    ForEachExtraField(
+        extra, extraSize, [&](unsigned id, const unsigned char* data, std::size_t size) {
+            if (id != kExtendedTimestampId || size < 1)
+                return;
+            FileTime* const slots[] = {&item.modificationTime, &item.accessTime,
+                                       &item.creationTime};
+            std::size_t offset = 1;
+            for (int bit = 0; bit < 3; ++bit) {
+                if (!(data[0] & (1 << bit)) || offset + 4 > size)
+                    continue;
+                *slots[bit] = FileTimeOf(std::int32_t(LittleEndian(data + offset, 4)));
+                offset += 4;
+            }
+        });
+}
+
+std::uint64_t LittleEndian64(const unsigned char* bytes) {
+    return LittleEndian(bytes, 4) | std::uint64_t(LittleEndian(bytes + 4, 4)) << 32;
+}
+
+// A size of 0xFFFFFFFF stands for the 64-bit one in the zip64 field, which holds the
+// uncompressed size first and the compressed size next, each only where it stands in. minizip
+// leaves both at 0xFFFFFFFF here.
+void ReadZip64Sizes(const unsigned char* extra, std::size_t extraSize, unz_file_info64& info) {
+    constexpr std::uint64_t kStandsIn = 0xFFFFFFFF;
+    ForEachExtraField(extra, extraSize,
+                      [&](unsigned id, const unsigned char* data, std::size_t size) {
+                          if (id != kZip64FieldId)
+                              return;
+                          std::size_t offset = 0;
+                          for (ZPOS64_T* field : {&info.uncompressed_size, &info.compressed_size}) {
+                              if (*field != kStandsIn || offset + 8 > size)
+                                  continue;
+                              *field = LittleEndian64(data + offset);
+                              offset += 8;
+                          }
+                      });
 }
 
 // The whole central directory, read once so that later lookups never scan it again.
@@ -207,13 +252,17 @@ bool IndexEntries(unzFile file, std::vector<IndexedEntry>& entries) {
         IndexedEntry entry;
         if (unzGetFilePos64(file, &entry.position) != UNZ_OK)
             return false;
+        ReadZip64Sizes(extra.data(), info.size_file_extra, info);
         const std::string raw(name.data(), info.size_filename);
         entry.item.index = int(entries.size());
         entry.item.name = CleanedName(DecodedName(raw, info.flag));
         entry.item.attributes = AttributesOf(info);
         ReadTimes(info.tmu_date, extra.data(), info.size_file_extra, entry.item);
-        entry.item.compressedSize = long(info.compressed_size);
-        entry.item.uncompressedSize = long(info.uncompressed_size);
+        entry.nameRefused = !IsWholeName(entry.item.name);
+        entry.item.compressedSize = std::int64_t(info.compressed_size);
+        entry.item.uncompressedSize = std::int64_t(info.uncompressed_size);
+        entry.crc = std::uint32_t(info.crc);
+        entry.method = unsigned(info.compression_method);
         entry.folder = (!raw.empty() && (raw.back() == '/' || raw.back() == '\\')) ||
                        (entry.item.attributes & FILE_ATTRIBUTE_DIRECTORY);
         entry.encrypted = info.flag & kFlagEncrypted;
@@ -347,40 +396,134 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// Copies the open entry's data into fd. minizip checks the CRC only when every byte was
-// read, so a stream that ends early must be caught by its length.
-ArchiveResult CopyOpenEntry(ArchiveState& state, const IndexedEntry& entry, int fd) {
-    auto file = static_cast<unzFile>(state.file);
-    std::uint64_t total = 0;
-    for (;;) {
-        const int got =
-            unzReadCurrentFile(file, state.buffer.data(), unsigned(state.buffer.size()));
-        if (got < 0)
-            return ARCHIVE_DATA_ERROR;
-        if (got == 0)
-            break;
-        if (!WriteAll(fd, state.buffer.data(), std::size_t(got)))
-            return ARCHIVE_WRITE_FAILED;
-        total += unsigned(got);
+// Where an entry's stored bytes begin: past its local header, which minizip checks against
+// the central directory.
+std::optional<std::uint64_t> DataOffsetOf(unzFile file, const IndexedEntry& entry) {
+    unz64_file_pos position = entry.position;
+    if (entry.method != 0 && entry.method != Z_DEFLATED)
+        return std::nullopt;
+    if (unzGoToFilePos64(file, &position) != UNZ_OK ||
+        unzOpenCurrentFile2(file, nullptr, nullptr, 1) != UNZ_OK)
+        return std::nullopt;
+    const std::uint64_t offset = unzGetCurrentFileZStreamPos64(file);
+    unzCloseCurrentFile(file);
+    return offset;
+}
+
+// The stored bytes of one entry, read at their offset so that no shared file position is
+// involved, and never past the entry's compressed size.
+class StoredBytes {
+public:
+    StoredBytes(int fd, std::uint64_t offset, std::uint64_t size)
+        : m_fd(fd), m_offset(offset), m_left(size) {}
+    bool done() const { return m_left == 0; }
+    // The next block into buffer; -1 on a read error or an archive shorter than it claims.
+    ssize_t Read(std::vector<char>& buffer) {
+        const std::size_t want = std::size_t(std::min<std::uint64_t>(buffer.size(), m_left));
+        ssize_t got;
+        do
+            got = ::pread(m_fd, buffer.data(), want, off_t(m_offset));
+        while (got < 0 && errno == EINTR);
+        if (got <= 0)
+            return -1;
+        m_offset += std::uint64_t(got);
+        m_left -= std::uint64_t(got);
+        return got;
     }
-    return total == std::uint64_t(entry.item.uncompressedSize) ? ARCHIVE_OK : ARCHIVE_DATA_ERROR;
+
+private:
+    int m_fd;
+    std::uint64_t m_offset;
+    std::uint64_t m_left;
+};
+
+// Counts and checks what goes out: not a byte past the declared size, which is refused at
+// once, and in the end exactly that size with the entry's CRC.
+class CheckedOutput {
+public:
+    CheckedOutput(int fd, const IndexedEntry& entry)
+        : m_fd(fd), m_left(std::uint64_t(entry.item.uncompressedSize)), m_crc(entry.crc) {}
+    ArchiveResult Write(const char* data, std::size_t size) {
+        if (size > m_left)
+            return ARCHIVE_DATA_ERROR;
+        m_left -= size;
+        m_sum = crc32_z(m_sum, reinterpret_cast<const Bytef*>(data), size);
+        return WriteAll(m_fd, data, size) ? ARCHIVE_OK : ARCHIVE_WRITE_FAILED;
+    }
+    ArchiveResult Finish() const {
+        return m_left == 0 && m_sum == m_crc ? ARCHIVE_OK : ARCHIVE_DATA_ERROR;
+    }
+
+private:
+    int m_fd;
+    std::uint64_t m_left;
+    std::uint32_t m_crc;
+    uLong m_sum = crc32_z(0, nullptr, 0);
+};
+
+ArchiveResult CopyStored(StoredBytes& stored, CheckedOutput& output, Buffers& buffers) {
+    while (!stored.done()) {
+        const ssize_t got = stored.Read(buffers.in);
+        if (got < 0)
+            return ARCHIVE_READ_FAILED;
+        if (ArchiveResult result = output.Write(buffers.in.data(), std::size_t(got)))
+            return result;
+    }
+    return output.Finish();
+}
+
+ArchiveResult Inflate(StoredBytes& stored, CheckedOutput& output, Buffers& buffers) {
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return ARCHIVE_DATA_ERROR;
+    ArchiveResult result = ARCHIVE_OK;
+    for (int status = Z_OK; result == ARCHIVE_OK && status != Z_STREAM_END;) {
+        if (stream.avail_in == 0) {
+            if (stored.done()) {
+                result = ARCHIVE_DATA_ERROR; // the stream ends before its last block
+                break;
+            }
+            const ssize_t got = stored.Read(buffers.in);
+            if (got < 0) {
+                result = ARCHIVE_READ_FAILED;
+                break;
+            }
+            stream.next_in = reinterpret_cast<Bytef*>(buffers.in.data());
+            stream.avail_in = uInt(got);
+        }
+        stream.next_out = reinterpret_cast<Bytef*>(buffers.out.data());
+        stream.avail_out = uInt(buffers.out.size());
+        status = inflate(&stream, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
+            result = ARCHIVE_DATA_ERROR;
+        else
+            result = output.Write(buffers.out.data(), buffers.out.size() - stream.avail_out);
+    }
+    inflateEnd(&stream);
+    return result == ARCHIVE_OK ? output.Finish() : result;
+}
+
+// Writes the entry's content to out, checked on the way.
+ArchiveResult WriteEntryContent(int archive, const IndexedEntry& entry, std::uint64_t offset,
+                                int out, Buffers& buffers) {
+    StoredBytes stored(archive, offset, std::uint64_t(entry.item.compressedSize));
+    CheckedOutput output(out, entry);
+    return entry.method == Z_DEFLATED ? Inflate(stored, output, buffers)
+                                      : CopyStored(stored, output, buffers);
 }
 
 ArchiveResult ExtractFileEntry(ArchiveState& state, const IndexedEntry& entry,
                                const fs::path& target) {
-    auto file = static_cast<unzFile>(state.file);
     if (entry.encrypted)
         return ARCHIVE_DATA_ERROR;
-    if (unzGoToFilePos64(file, &entry.position) != UNZ_OK)
-        return ARCHIVE_READ_FAILED;
-    if (unzOpenCurrentFile(file) != UNZ_OK)
+    const auto offset = DataOffsetOf(static_cast<unzFile>(state.file), entry);
+    if (!offset)
         return ARCHIVE_DATA_ERROR;
     TemporaryFile temporary(target);
-    ArchiveResult result =
-        temporary.fd() < 0 ? ARCHIVE_WRITE_FAILED : CopyOpenEntry(state, entry, temporary.fd());
-    if (unzCloseCurrentFile(file) != UNZ_OK && result == ARCHIVE_OK)
-        result = ARCHIVE_DATA_ERROR;
-    if (result != ARCHIVE_OK)
+    if (temporary.fd() < 0)
+        return ARCHIVE_WRITE_FAILED;
+    if (ArchiveResult result =
+            WriteEntryContent(state.fd, entry, *offset, temporary.fd(), state.buffers))
         return result;
     const timespec times[2] = {TimespecOf(entry.item.accessTime),
                                TimespecOf(entry.item.modificationTime)};
@@ -402,7 +545,7 @@ zlib_filefunc64_def HostFileFunctions() {
 }
 
 std::string StoredName(const std::wstring& entryName) {
-    std::wstring name = entryName.substr(0, ARCHIVE_NAME_CHARS - 1);
+    std::wstring name = entryName;
     for (auto& c : name)
         if (c == L'\\')
             c = L'/';
@@ -495,12 +638,14 @@ ArchiveResult AppendEntry(ArchiveState& state, const std::string& name, std::FIL
         return ARCHIVE_WRITE_FAILED;
     ArchiveResult result = ARCHIVE_OK;
     for (;;) {
-        const std::size_t got = std::fread(state.buffer.data(), 1, state.buffer.size(), source);
-        if (got > 0 && zipWriteInFileInZip(file, state.buffer.data(), unsigned(got)) != ZIP_OK) {
+        const std::size_t got =
+            std::fread(state.buffers.in.data(), 1, state.buffers.in.size(), source);
+        if (got > 0 &&
+            zipWriteInFileInZip(file, state.buffers.in.data(), unsigned(got)) != ZIP_OK) {
             result = ARCHIVE_WRITE_FAILED;
             break;
         }
-        if (got < state.buffer.size()) {
+        if (got < state.buffers.in.size()) {
             if (std::ferror(source))
                 result = ARCHIVE_READ_FAILED;
             break;
@@ -541,8 +686,12 @@ ArchiveHandle OpenArchiveForReading(const std::wstring& archivePath, const char*
     auto state = std::make_unique<ArchiveState>();
     state->reader = true;
     state->file = file;
-    if (file && !IndexEntries(file, state->entries)) {
-        unzClose(file);
+    state->fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+    if (state->fd < 0 || (file && !IndexEntries(file, state->entries))) {
+        if (state->fd >= 0)
+            ::close(state->fd);
+        if (file)
+            unzClose(file);
         return nullptr;
     }
     return state.release();
@@ -564,6 +713,8 @@ ArchiveResult GetArchiveItem(ArchiveHandle handle, int index, ArchiveItem& item)
     const IndexedEntry* entry = EntryAt(handle, index);
     if (!entry)
         return ARCHIVE_BAD_ARGUMENT;
+    if (entry->nameRefused)
+        return ARCHIVE_DATA_ERROR;
     item = entry->item;
     return ARCHIVE_OK;
 }
@@ -576,6 +727,8 @@ ArchiveResult ExtractArchiveItem(ArchiveHandle handle, int index, const std::wst
     const IndexedEntry* entry = EntryAt(handle, index);
     if (!entry || targetPath.empty())
         return ARCHIVE_BAD_ARGUMENT;
+    if (entry->nameRefused)
+        return ARCHIVE_DATA_ERROR;
     if (entry->folder)
         return CreateFolders(targetPath) ? ARCHIVE_OK : ARCHIVE_WRITE_FAILED;
     if (!CreateFolders(ParentFolderOf(targetPath)))
@@ -607,6 +760,7 @@ ArchiveResult CloseArchiveReader(ArchiveHandle handle) {
     if (!handle->reader)
         return ARCHIVE_WRONG_KIND;
     const int status = handle->file ? unzClose(static_cast<unzFile>(handle->file)) : UNZ_OK;
+    ::close(handle->fd);
     delete handle;
     return status == UNZ_OK ? ARCHIVE_OK : ARCHIVE_READ_FAILED;
 }
@@ -628,7 +782,7 @@ ArchiveHandle CreateArchive(const std::wstring& archivePath, const char*) {
 
 ArchiveResult AddFileToArchive(ArchiveHandle handle, const std::wstring& entryName,
                                const std::wstring& sourcePath) {
-    if (!handle || entryName.empty())
+    if (!handle || entryName.empty() || !IsWholeName(entryName))
         return ARCHIVE_BAD_ARGUMENT;
     if (handle->reader)
         return ARCHIVE_WRONG_KIND;

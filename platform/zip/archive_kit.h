@@ -20,7 +20,8 @@ constexpr ArchiveResult ARCHIVE_WRITE_FAILED = 0x1000;
 // Windows FILETIME: 100-nanosecond intervals since 1601-01-01 UTC.
 using FileTime = std::uint64_t;
 
-// Entry names hold at most ARCHIVE_NAME_CHARS - 1 characters, both ways.
+// Entry names hold at most ARCHIVE_NAME_CHARS - 1 characters, both ways. A longer name is
+// refused, never shortened: a shortened name would be another file's.
 constexpr int ARCHIVE_NAME_CHARS = 260;
 
 struct ArchiveItem {
@@ -32,8 +33,8 @@ struct ArchiveItem {
     FileTime accessTime = 0;
     FileTime creationTime = 0;
     FileTime modificationTime = 0;
-    long compressedSize = 0;
-    long uncompressedSize = 0;
+    std::int64_t compressedSize = 0;
+    std::int64_t uncompressedSize = 0;
 };
 
 struct ArchiveState;
@@ -42,11 +43,14 @@ using ArchiveHandle = ArchiveState*; // null: the open or the create failed
 // Null when the file does not resolve, cannot be opened or is not a ZIP archive.
 ArchiveHandle OpenArchiveForReading(const std::wstring& archivePath,
                                     const char* password = nullptr);
-// Clears index, name and uncompressed size first, so a failed call reads as no entries.
+// Clears index, name and uncompressed size first, so a failed call reads as no entries. An
+// entry whose name cannot be used whole (too long, or holding a NUL) fails with
+// ARCHIVE_DATA_ERROR and reads as a nameless entry.
 ArchiveResult GetArchiveItem(ArchiveHandle handle, int index, ArchiveItem& item);
 // Creates the missing folders of the target device path; a folder entry creates the target
 // itself as a folder. A file entry replaces the target whole, or leaves it as it was when the
-// extraction fails; a read-only target is refused.
+// extraction fails; a read-only target is refused. Data that would run past the entry's
+// declared size, ends short of it or fails its CRC is damaged: the extraction stops there.
 ArchiveResult ExtractArchiveItem(ArchiveHandle handle, int index, const std::wstring& targetPath);
 bool IsArchiveReader(ArchiveHandle handle);
 ArchiveResult CloseArchiveReader(ArchiveHandle handle);
@@ -54,7 +58,8 @@ ArchiveResult CloseArchiveReader(ArchiveHandle handle);
 // Creates the file, or empties it when it exists; null when it cannot be created.
 ArchiveHandle CreateArchive(const std::wstring& archivePath, const char* password = nullptr);
 // Stores the name with "/" for "\" (a leading "/" stays), as UTF-8 flagged when not plain
-// ASCII; archives (".zip", ".gz", ...) are stored, everything else is deflated.
+// ASCII; archives (".zip", ".gz", ...) are stored, everything else is deflated. A name that
+// cannot be stored whole is refused with ARCHIVE_BAD_ARGUMENT and nothing is written.
 ArchiveResult AddFileToArchive(ArchiveHandle handle, const std::wstring& entryName,
                                const std::wstring& sourcePath);
 // Writes the central directory: the archive is complete only after this call.

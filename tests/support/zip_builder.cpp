@@ -50,13 +50,19 @@ void WriteZip(const fs::path& host, const std::vector<ZipEntry>& entries) {
         throw std::runtime_error("cannot create " + host.string());
     for (const auto& entry : entries) {
         const zip_fileinfo info = EntryInfo(entry);
+        const bool raw = entry.declaredSize.has_value();
+        const int zip64 = raw && *entry.declaredSize >= 0xFFFFFFFFu ? 1 : 0;
+        const uLong crc =
+            crc32(0, reinterpret_cast<const Bytef*>(entry.data.data()), uInt(entry.data.size()));
         const bool ok =
             zipOpenNewFileInZip4_64(file, entry.name.c_str(), &info, nullptr, 0, nullptr, 0,
                                     nullptr, entry.deflate ? Z_DEFLATED : 0, Z_DEFAULT_COMPRESSION,
-                                    0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
-                                    (entry.madeBy << 8) | 20, entry.flags, 0) == ZIP_OK &&
+                                    raw ? 1 : 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                    nullptr, 0, (entry.madeBy << 8) | 20, entry.flags,
+                                    zip64) == ZIP_OK &&
             zipWriteInFileInZip(file, entry.data.data(), unsigned(entry.data.size())) == ZIP_OK &&
-            zipCloseFileInZip(file) == ZIP_OK;
+            (raw ? zipCloseFileInZipRaw64(file, *entry.declaredSize, crc)
+                 : zipCloseFileInZip(file)) == ZIP_OK;
         if (!ok) {
             zipClose(file, nullptr);
             throw std::runtime_error("cannot write entry " + entry.name);
@@ -64,6 +70,33 @@ void WriteZip(const fs::path& host, const std::vector<ZipEntry>& entries) {
     }
     if (zipClose(file, nullptr) != ZIP_OK)
         throw std::runtime_error("cannot finish " + host.string());
+}
+
+std::string DeflatedZeros(std::uint64_t size) {
+    constexpr std::uint64_t kBlock = 1 << 20;
+    auto blockOf = [](std::uint64_t bytes) {
+        const std::string zeros(bytes, '\0');
+        std::string out(bytes / 100 + 1024, '\0');
+        z_stream stream{};
+        deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        stream.avail_in = uInt(zeros.size());
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = uInt(out.size());
+        // A full flush ends the block on a byte and lets nothing after it refer back into it,
+        // so copies of it can follow each other.
+        deflate(&stream, Z_FULL_FLUSH);
+        out.resize(out.size() - stream.avail_out);
+        deflateEnd(&stream);
+        return out;
+    };
+    const std::string block = blockOf(kBlock);
+    std::string stream;
+    for (std::uint64_t i = 0; i < size / kBlock; ++i)
+        stream += block;
+    if (size % kBlock)
+        stream += blockOf(size % kBlock);
+    return stream + std::string("\x01\x00\x00\xFF\xFF", 5); // an empty final stored block
 }
 
 void CorruptEntryData(const fs::path& host, const std::string& entryName) {

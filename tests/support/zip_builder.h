@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct ZipEntry {
     unsigned madeBy = 0;
     std::uint32_t externalAttributes = 0;
     unsigned flags = 0; // general purpose bits as stored, e.g. 1 << 11 for a UTF-8 name
+    // When set, data goes into the archive as it is (a deflate stream already when deflate is
+    // set), and both headers claim this uncompressed size with the CRC of data: an entry that
+    // lies about its size.
+    std::optional<std::uint64_t> declaredSize{};
 };
 
 // Every entry gets this DOS date and time and no extended timestamp: 2021-03-04 05:06:08,
@@ -26,6 +31,10 @@ constexpr int kZipEntryYear = 2021, kZipEntryMonth = 3, kZipEntryDay = 4, kZipEn
 std::time_t ZipEntryTime();
 
 void WriteZip(const std::filesystem::path& host, const std::vector<ZipEntry>& entries);
+
+// A raw deflate stream of size zero bytes, built from one block repeated, so that gigabytes
+// cost only a few megabytes and no time to make.
+std::string DeflatedZeros(std::uint64_t size);
 
 // Flips a byte in the middle of the entry's stored data, so its CRC no longer matches.
 void CorruptEntryData(const std::filesystem::path& host, const std::string& entryName);

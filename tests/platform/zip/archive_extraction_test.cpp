@@ -113,6 +113,37 @@ TEST_F(ArchiveExtraction, DamagedEntriesFailAndLeaveTheTargetAsItWas) {
     EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_a.png"), "old");
 }
 
+// Data past the declared size is refused the moment it appears, so an entry that claims a few
+// bytes and holds gigabytes costs nothing; data short of its size is refused as well.
+TEST_F(ArchiveExtraction, DataThatDisagreesWithItsDeclaredSizeIsRefused) {
+    const std::uint64_t gib = std::uint64_t(1) << 30;
+    const struct {
+        const char* what;
+        ZipEntry entry;
+    } cases[] = {
+        {"4 GiB behind 1,000 bytes",
+         {.name = "a", .data = DeflatedZeros(4 * gib + 10), .declaredSize = 1000}},
+        {"one byte more", {.name = "b", .data = DeflatedZeros(1001), .declaredSize = 1000}},
+        {"stored, twice the size",
+         {.name = "c", .data = Noise(2000), .deflate = false, .declaredSize = 1000}},
+        {"ends short of 4 GiB",
+         {.name = "d", .data = DeflatedZeros(1000), .declaredSize = 4 * gib}},
+        {"stored, ends short",
+         {.name = "e", .data = Noise(500), .deflate = false, .declaredSize = 1000}},
+    };
+    std::vector<ZipEntry> entries;
+    for (const auto& c : cases)
+        entries.push_back(c.entry);
+    ASSERT_TRUE(Open(entries));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        device.WriteFile(L"\\Windows\\hh_a.png", "old");
+        EXPECT_EQ(ExtractArchiveItem(m_handle, i, L"\\Windows\\hh_a.png"), ARCHIVE_DATA_ERROR);
+        EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_a.png"), "old");
+        EXPECT_EQ(FolderListing(device.Host(L"\\Windows")), std::vector<std::string>{"hh_a.png"});
+    }
+}
+
 TEST_F(ArchiveExtraction, StoredAttributesAndTimeReachTheFile) {
     Open({{.name = "locked.png", .data = "x", .externalAttributes = FILE_ATTRIBUTE_READONLY},
           {.name = "plain.png", .data = "y"}});

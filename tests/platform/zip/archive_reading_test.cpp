@@ -51,7 +51,7 @@ TEST_F(ArchiveReading, NamesComeBackWithoutDrivesLeadingSeparatorsAndParentSteps
         {"\xC3\xA4/hh_b.png", L"\u00E4/hh_b.png"},      // UTF-8 without the flag
         {"\x8E\x94.png", L"\u00C4\u00F6.png"},          // not UTF-8: code page 437
         {"\x8E\x94.png", L"\uFFFD\uFFFD.png", 1 << 11}, // said to be UTF-8, but broken
-        {std::string(300, 'n'), std::wstring(259, L'n')},
+        {std::string(259, 'n'), std::wstring(259, L'n')},
     };
     std::vector<ZipEntry> entries;
     for (const auto& c : cases)
@@ -60,6 +60,54 @@ TEST_F(ArchiveReading, NamesComeBackWithoutDrivesLeadingSeparatorsAndParentSteps
     ASSERT_TRUE(m_handle);
     for (int i = 0; i < int(std::size(cases)); ++i)
         EXPECT_EQ(ItemAt(i).name, cases[i].returned) << cases[i].stored;
+}
+
+// A name cut to fit would be another file's name: the entry is refused instead, reads as a
+// nameless entry and extracts nowhere, and the entries around it are untouched.
+TEST_F(ArchiveReading, NamesThatCannotBeUsedWholeAreRefused) {
+    const struct {
+        std::string stored;
+        bool whole;
+    } cases[] = {
+        {std::string(259, 'n'), true},
+        {std::string(260, 'n'), false},
+        {"Skin/" + std::string(300, 'n') + "/hh_bg.png", false},
+        {std::string(65535, 'n'), false},
+        {"C:/" + std::string(259, 'n'), true}, // whole once the drive is dropped
+    };
+    std::vector<ZipEntry> entries;
+    for (const auto& c : cases)
+        entries.push_back({.name = c.stored, .data = "data"});
+    Open(entries);
+    ASSERT_TRUE(m_handle);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(i);
+        ArchiveItem item;
+        item.name = L"stale";
+        const ArchiveResult read = GetArchiveItem(m_handle, i, item);
+        const ArchiveResult extracted = ExtractArchiveItem(m_handle, i, L"\\Out\\hh_bg.png");
+        if (cases[i].whole) {
+            EXPECT_EQ(read, ARCHIVE_OK);
+            EXPECT_EQ(item.name.size(), 259u);
+            EXPECT_EQ(extracted, ARCHIVE_OK);
+        } else {
+            EXPECT_EQ(read, ARCHIVE_DATA_ERROR);
+            EXPECT_EQ(item.name, L"");
+            EXPECT_EQ(item.index, 0);
+            EXPECT_EQ(extracted, ARCHIVE_DATA_ERROR);
+        }
+        std::filesystem::remove(device.Host(L"\\Out\\hh_bg.png"));
+    }
+    EXPECT_EQ(ItemAt(-1).index, int(std::size(cases)));
+}
+
+TEST_F(ArchiveReading, SizesBeyondFourGibibytesComeBackWhole) {
+    const std::uint64_t big = (std::uint64_t(1) << 32) + 5;
+    Open({{.name = "huge.bin", .data = DeflatedZeros(1000), .declaredSize = big},
+          {"small.bin", "12345"}});
+    ASSERT_TRUE(m_handle);
+    EXPECT_EQ(ItemAt(0).uncompressedSize, std::int64_t(big));
+    EXPECT_EQ(ItemAt(1).uncompressedSize, 5);
 }
 
 TEST_F(ArchiveReading, IndexMinusOneGivesTheCountAndAnEmptyRecord) {

@@ -50,7 +50,7 @@ TEST_F(ArchiveWriting, NamesAreStoredWithForwardSlashesAndComeBackCleaned) {
         {L"\\Windows\\hh_a.png", "/Windows/hh_a.png", L"Windows/hh_a.png"},
         {L"Skin\\hh_b.png", "Skin/hh_b.png", L"Skin/hh_b.png"},
         {L"/Windows/hh_c.png", "/Windows/hh_c.png", L"Windows/hh_c.png"},
-        {std::wstring(300, L'w'), std::string(259, 'w'), std::wstring(259, L'w')},
+        {std::wstring(259, L'w'), std::string(259, 'w'), std::wstring(259, L'w')},
     };
     std::vector<std::wstring> names;
     for (const auto& c : cases)
@@ -64,6 +64,17 @@ TEST_F(ArchiveWriting, NamesAreStoredWithForwardSlashesAndComeBackCleaned) {
         EXPECT_EQ(stored[i].name, cases[i].stored);
         EXPECT_EQ(readBack[i], cases[i].readBack);
     }
+}
+
+TEST_F(ArchiveWriting, NamesThatCannotBeStoredWholeAreRefusedAndNothingIsWritten) {
+    ArchiveHandle writer = CreateArchive(L"\\out.zip");
+    ASSERT_TRUE(writer);
+    for (const std::wstring& name :
+         {std::wstring(260, L'w'), std::wstring(L"hh_a\0.png", 9), std::wstring()})
+        EXPECT_EQ(AddFileToArchive(writer, name, L"\\source.bin"), ARCHIVE_BAD_ARGUMENT);
+    EXPECT_EQ(AddFileToArchive(writer, L"kept.bin", L"\\source.bin"), ARCHIVE_OK);
+    ASSERT_EQ(CloseArchiveWriter(writer), ARCHIVE_OK);
+    EXPECT_EQ(NamesReadBack(), std::vector<std::wstring>{L"kept.bin"});
 }
 
 TEST_F(ArchiveWriting, NonAsciiNamesAreFlaggedUtf8AndComeBackAsWritten) {

@@ -20,21 +20,30 @@ std::wstring ActiveThemeFile() {
     return GetApplicationFolder() + L"\\HTCHomeSettings-ActiveTheme.xml";
 }
 
-// The first listed file of each name, so that each entry is looked up once instead of matched
-// against the whole list. Bare widget values are never targets.
-using InstalledFileIndex = std::unordered_map<std::wstring, std::wstring>;
+// The listed files by their whole device path and the first listed file of each name, so that
+// each entry is looked up once instead of matched against the whole list. Bare widget values
+// are never targets.
+struct InstalledFileIndex {
+    std::unordered_map<std::wstring, std::wstring> byPath;
+    std::unordered_map<std::wstring, std::wstring> byName;
+};
 
-InstalledFileIndex IndexByFileName(const ThemeFileList& list) {
+InstalledFileIndex IndexInstalledFiles(const ThemeFileList& list) {
     InstalledFileIndex index;
-    for (const std::wstring& element : list)
-        if (std::wstring name = ListedFileName(element); !name.empty())
-            index.emplace(name, element);
+    for (const std::wstring& element : list) {
+        std::wstring name = ListedFileName(element);
+        if (name.empty())
+            continue;
+        index.byPath.emplace(DevicePathKey(element), element);
+        index.byName.emplace(name, element);
+    }
     return index;
 }
 
 // Where an entry goes: the active-theme file, a file directly in the Windows folder, or a
-// file the installed look already has; empty for an entry that goes nowhere. No part of the
-// entry's name but its file name builds a path.
+// file the installed look already has; empty for an entry that goes nowhere. An entry named
+// by a listed file's whole path, as the theme backup names each file, goes back to that file;
+// any other goes to the first listed file of its file name. The entry's name builds no path.
 std::wstring TargetOf(const ce::ArchiveItem& item, const InstalledFileIndex& installed) {
     if (IsFolderEntry(item))
         return std::wstring();
@@ -47,8 +56,10 @@ std::wstring TargetOf(const ce::ArchiveItem& item, const InstalledFileIndex& ins
             return std::wstring();
         return GetWindowsFolder() + L"\\" + bareName;
     }
-    auto found = installed.find(ce::FoldCase(fileName));
-    return found == installed.end() ? std::wstring() : found->second;
+    if (auto same = installed.byPath.find(DevicePathKey(item.name)); same != installed.byPath.end())
+        return same->second;
+    auto found = installed.byName.find(ce::FoldCase(fileName));
+    return found == installed.byName.end() ? std::wstring() : found->second;
 }
 
 // An installed file keeps its attributes: a read-only one is made writable for the extraction
@@ -70,7 +81,7 @@ void ExtractKeepingAttributes(const ArchiveReading& archive, int index, const ce
 void ExtractThemeEntries(const std::wstring& archivePath, const std::wstring& displayName) {
     ThemeFileList list;
     BuildThemeFileList(list, true);
-    InstalledFileIndex installed = IndexByFileName(list);
+    InstalledFileIndex installed = IndexInstalledFiles(list);
 
     ArchiveReading archive(archivePath);
     int count = archive.count();

@@ -133,6 +133,17 @@ std::wstring ListedFileName(const std::wstring& element) {
     return ce::FoldCase(element.substr(element.rfind(L'\\') + 1));
 }
 
+std::wstring DevicePathKey(const std::wstring& path) {
+    std::wstring key = L"\\";
+    for (wchar_t c : path) {
+        if (c == L'/')
+            c = L'\\';
+        if (c != L'\\' || key.back() != L'\\')
+            key += c;
+    }
+    return ce::FoldCase(key);
+}
+
 void BuildThemeFileList(ThemeFileList& list, bool includeDeviceFiles) {
     std::wstring windowsFolder = GetWindowsFolder();
     OperationProgress progress(BUILD_TITLE, 0, 12);

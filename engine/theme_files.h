@@ -10,6 +10,9 @@ using ThemeFileList = std::vector<std::wstring>;
 // The name by which a listed file is known: its file name with letter case folded, as the
 // device compares names; empty for a bare widget value, which names no file of its own.
 std::wstring ListedFileName(const std::wstring& element);
+// A path as the device reads it, for comparing two spellings: "/" as "\", doubled separators
+// as one, rooted at "\", letter case folded.
+std::wstring DevicePathKey(const std::wstring& path);
 
 // Appends the images named by the live settings file, then, with includeDeviceFiles, the live
 // settings file itself and the hh_ files of the Windows folder that no listed path names.

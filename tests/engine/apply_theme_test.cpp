@@ -198,6 +198,55 @@ TEST_F(ApplyThemeTest, EachEntryGoesOverOneKnownFileOrNowhere) {
     }
 }
 
+// Two installed images of one file name in two folders, the Windows folder's listed first.
+const std::string TWO_BACKGROUNDS =
+    "<HTCHome><ImageList path=\"\\Windows\"><Image name=\"hh_bg.png\"/></ImageList>"
+    "<ImageList path=\"\\Storage Card\\Skin\"><Image name=\"hh_bg.png\"/></ImageList>"
+    "</HTCHome>";
+const std::wstring CARD_BG = L"\\Storage Card\\Skin\\hh_bg.png";
+
+TEST_F(ApplyThemeTest, RestorePutsSameNamedImagesBackIntoTheirOwnFolders) {
+    device.WriteFile(LIVE, TWO_BACKGROUNDS);
+    device.WriteFile(CARD_BG, "card bg");
+    BackupTheme(true);
+    device.WriteFile(L"\\Windows\\hh_bg.png", "changed");
+    device.WriteFile(CARD_BG, "changed");
+
+    RestoreTheme();
+
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_bg.png"), "installed bg");
+    EXPECT_EQ(device.ReadFile(CARD_BG), "card bg");
+}
+
+// An entry named by a listed file's whole path, in any spelling the device reads as it, goes
+// over that file; any other goes over the first listed file of its file name.
+TEST_F(ApplyThemeTest, AnEntryNamedByAListedPathGoesThereAndAnyOtherByItsFileName) {
+    device.WriteFile(LIVE, TWO_BACKGROUNDS);
+    const struct {
+        std::string entry;
+        std::wstring changed;
+    } cases[] = {
+        {"Storage Card/Skin/hh_bg.png", CARD_BG},
+        {"/STORAGE CARD/skin/HH_BG.PNG", CARD_BG},
+        {"Storage Card\\Skin\\hh_bg.png", CARD_BG},
+        {"Storage Card//Skin/hh_bg.png", CARD_BG},
+        {"Windows/hh_bg.png", L"\\Windows\\hh_bg.png"},
+        {"Skin/hh_bg.png", L"\\Windows\\hh_bg.png"},
+        {"Other/Storage Card/Skin/hh_bg.png", L"\\Windows\\hh_bg.png"},
+        {"hh_bg.png", L"\\Windows\\hh_bg.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        device.WriteFile(L"\\Windows\\hh_bg.png", "installed bg");
+        device.WriteFile(CARD_BG, "card bg");
+        WriteArchive(L"\\theme.zip", {{c.entry, "theme bg"}});
+        ApplyTheme(L"\\theme.zip", L"Case");
+        EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_bg.png"),
+                  c.changed == CARD_BG ? "installed bg" : "theme bg");
+        EXPECT_EQ(device.ReadFile(CARD_BG), c.changed == CARD_BG ? "theme bg" : "card bg");
+    }
+}
+
 TEST_F(ApplyThemeTest, TheLaterOfTwoEntriesWithOneFileNameWins) {
     device.WriteFile(LIVE, "<HTCHome/>");
     WriteArchive(L"\\theme.zip", {{"a/hh_clock.png", "first"}, {"b/hh_clock.png", "second"}});

@@ -123,7 +123,8 @@ TEST_F(FileBrowser, OKTakesTheSelectedItemFileOrFolder) {
     for (const auto& [steps, expected] : cases) {
         CFileBrowserDlg dialog(nullptr, "\\", "v2dct|zip");
         wxTreeCtrl* tree = Tree(dialog);
-        int result = script.Run(dialog, [&] {
+        // Named again: clang 14 cannot capture a structured binding.
+        int result = script.Run(dialog, [&, &steps = steps] {
             wxTreeItemId item = tree->GetRootItem();
             for (const wxString& step : steps) {
                 tree->Expand(item);

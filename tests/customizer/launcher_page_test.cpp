@@ -136,7 +136,8 @@ TEST_F(LauncherPage, AMissingCountIsRefusedWhenTheOtherChanges) {
         WriteLiveGrid(grid.first, grid.second);
         std::size_t shownBefore = script.shown().size();
         script.Answer(wxID_OK);
-        OnLauncherPage([&](CConfigSheet& sheet) {
+        // Named again: clang 14 cannot capture a structured binding.
+        OnLauncherPage([&, &change = change](CConfigSheet& sheet) {
             PressApply(sheet);
             EXPECT_EQ(script.shown().size(), shownBefore);
             Button(sheet, change.first)->SetValue(true);

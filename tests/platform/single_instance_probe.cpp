@@ -32,6 +32,10 @@ private:
     wxString m_raisedFile;
 };
 
+} // namespace
+
+// Outside the unnamed namespace: the wxGetApp that wxIMPLEMENT_APP defines would otherwise be
+// an unused function of this file alone, which clang warns about.
 class ProbeApp : public wxApp {
 public:
     bool OnInit() override { return true; } // the arguments are read below
@@ -57,7 +61,5 @@ public:
         return wxApp::OnRun();
     }
 };
-
-} // namespace
 
 wxIMPLEMENT_APP(ProbeApp);

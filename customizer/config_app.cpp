@@ -50,7 +50,9 @@ void CConfigApp::InitInstance() {
     BackupSettings(false);
     CConfigSheet sheet("Vorlin 2D Customizer", nullptr, 0);
     sheet.AddPages();
-    if (sheet.ShowModal() == wxID_OK)
-        CommitWorkingCopy();
+    if (sheet.ShowModal() == wxID_OK && !CommitWorkingCopy())
+        AppMessageBox(nullptr,
+                      "Unable to save the settings.\nThe settings file was left as it was.",
+                      ce::MB_OK);
     RefreshTodayOnExit();
 }

@@ -56,7 +56,7 @@ std::optional<std::wstring> LauncherGridError(const LauncherGrid& grid) {
     return std::nullopt;
 }
 
-void WriteLauncherGrid(const std::wstring& path, const LauncherGrid& grid) {
+bool WriteLauncherGrid(const std::wstring& path, const LauncherGrid& grid) {
     const std::map<std::wstring, std::wstring> values = {
         {L"IDLAUNCHERWG_ROW", std::to_wstring(grid.rows)},
         {L"IDLAUNCHERWG_COLUMN", std::to_wstring(grid.columns)},
@@ -65,10 +65,10 @@ void WriteLauncherGrid(const std::wstring& path, const LauncherGrid& grid) {
     };
     SettingsDocument document(path);
     if (!document.Load())
-        return;
+        return false;
     ForEachLauncherProperty(document, [&](TiXmlElement& property, const std::wstring& name) {
         if (auto value = values.find(name); value != values.end())
             document.SetAttributeOf(property, "value", value->second);
     });
-    document.Save();
+    return document.Save();
 }

@@ -19,5 +19,6 @@ LauncherGrid ReadLauncherGrid(const std::wstring& path);
 std::optional<std::wstring> LauncherGridError(const LauncherGrid& grid);
 
 // Sets the row, column, start point and y interval properties that every LauncherWidget has
-// to the values of a grid that LauncherGridError accepts; creates none.
-void WriteLauncherGrid(const std::wstring& path, const LauncherGrid& grid);
+// to the values of a grid that LauncherGridError accepts; creates none. False when the file
+// could not be read or written.
+bool WriteLauncherGrid(const std::wstring& path, const LauncherGrid& grid);

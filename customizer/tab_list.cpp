@@ -68,10 +68,10 @@ TabList ReadTabList(const std::wstring& path) {
     return tabs;
 }
 
-void WriteTabList(const std::wstring& path, const TabList& tabs) {
+bool WriteTabList(const std::wstring& path, const TabList& tabs) {
     SettingsDocument document(path);
     if (!document.Load())
-        return;
+        return false;
     if (TiXmlElement* home = document.xml().FirstChildElement("HTCHome")) {
         MergeSiblingsInto(*home);
         if (TiXmlElement* section = home->FirstChildElement("Tabs")) {
@@ -79,7 +79,7 @@ void WriteTabList(const std::wstring& path, const TabList& tabs) {
             ReorderTabs(document, *section, tabs);
         }
     }
-    document.Save();
+    return document.Save();
 }
 
 bool TabListsDiffer(const TabList& a, const TabList& b) {

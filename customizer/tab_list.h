@@ -18,7 +18,8 @@ TabList ReadTabList(const std::wstring& path);
 // Puts the listed tabs, each with its enable attribute set, in list order at the end of the
 // file's one Tabs section, after the children that the list does not name. Several HTCHome
 // elements, and several Tabs sections in the first, are merged into the first beforehand.
-void WriteTabList(const std::wstring& path, const TabList& tabs);
+// False when the file could not be read or written.
+bool WriteTabList(const std::wstring& path, const TabList& tabs);
 
 // Names and flags compared in order, case included.
 bool TabListsDiffer(const TabList& a, const TabList& b);

@@ -18,7 +18,8 @@ struct EngineState {
     bool showProgressDialog = true;
     std::wstring installDirectory; // empty: the folder of the running program file
     bool workingCopyActive = false;
-    bool todayItemsDisabled = false; // set once per run, never cleared
+    bool workingCopyWriteFailed = false; // the open edit's last write of its working copy
+    bool todayItemsDisabled = false;     // set once per run, never cleared
     TodayItemsSnapshot todaySnapshot;
 };
 

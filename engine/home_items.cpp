@@ -76,12 +76,12 @@ void ReadHomeItems(const std::wstring& path, HomeItemFlags& flags) {
                 flags[*item] = false;
 }
 
-void WriteHomeItems(const std::wstring& path, const HomeItemFlags& flags) {
+bool WriteHomeItems(const std::wstring& path, const HomeItemFlags& flags) {
     PropertyList reference;
     CollectWidgetProperties(GetPathToHTCHomeSettingsXmlFileActiveTheme(), L"HomeWidget", reference);
     SettingsDocument document(path);
     if (!document.Load())
-        return;
+        return false;
     ForEachWidgetElement(document.xml(), [&](TiXmlElement& widget) {
         if (document.NameOf(widget) != L"HomeWidget")
             return;
@@ -97,5 +97,5 @@ void WriteHomeItems(const std::wstring& path, const HomeItemFlags& flags) {
                 document.SetAttributeOf(property, "value", value);
         });
     });
-    document.Save();
+    return document.Save();
 }

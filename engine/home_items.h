@@ -28,4 +28,5 @@ void CollectWidgetProperties(const std::wstring& path, const std::wstring& widge
 // Leaves the flags untouched when the file is missing; all shown when it does not load.
 void ReadHomeItems(const std::wstring& path, HomeItemFlags& flags);
 // Shown items take their values from the active-theme file, hidden ones the hidden forms.
-void WriteHomeItems(const std::wstring& path, const HomeItemFlags& flags);
+// False when the file could not be read or written.
+bool WriteHomeItems(const std::wstring& path, const HomeItemFlags& flags);

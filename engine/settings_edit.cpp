@@ -21,11 +21,14 @@ void BeginSettingsEdit() {
     ce::SetFileAttributes(working, ce::FILE_ATTRIBUTE_NORMAL);
     if (!ce::CopyFile(live, working, false))
         ce::DeleteFile(working);
+    g_engine.workingCopyWriteFailed = false;
 }
 
-void CommitWorkingCopy() {
+bool CommitWorkingCopy() {
     if (!g_engine.workingCopyActive)
-        return;
+        return true;
+    if (g_engine.workingCopyWriteFailed)
+        return false;
     std::wstring working = GetPathToHTCHomeSettingsXmlFileWorking();
     bool copied;
     {
@@ -36,28 +39,39 @@ void CommitWorkingCopy() {
     // Keep the edit open rather than lose the user's changes; without a working copy there
     // is nothing to keep.
     if (!copied && FileExists(working))
-        return;
+        return false;
     ce::DeleteFile(working);
     g_engine.workingCopyActive = false;
+    return true;
 }
 
-void BackupSettings(bool force) {
+bool BackupSettings(bool force) {
     std::wstring backup = GetPathToHTCHomeSettingsXmlFileBackup();
     if (FileExists(backup) && !force)
-        return;
+        return true;
     std::wstring live = GetPathToHTCHomeSettingsXmlFileActual();
     ScopedNormalAttributes liveAttributes(live);
     // The copy replaces the old backup only once it is complete, so a failed one keeps it.
-    if (ce::CopyFile(live, backup, false))
-        ce::SetFileAttributes(backup, ce::FILE_ATTRIBUTE_NORMAL);
+    if (!ce::CopyFile(live, backup, false))
+        return false;
+    ce::SetFileAttributes(backup, ce::FILE_ATTRIBUTE_NORMAL);
+    return true;
 }
 
-void RestoreSettings() {
+bool RestoreSettings() {
     {
         ce::WaitCursor wait;
         std::wstring backup = GetPathToHTCHomeSettingsXmlFileBackup();
-        if (FileExists(backup))
-            ce::CopyFile(backup, GetPathToHTCHomeSettingsXmlFileWorking(), false);
+        if (FileExists(backup)) {
+            std::wstring working = GetPathToHTCHomeSettingsXmlFileWorking();
+            NoteSettingsFileWritten(working, ce::CopyFile(backup, working, false));
+        }
     }
-    CommitWorkingCopy();
+    return CommitWorkingCopy();
+}
+
+void NoteSettingsFileWritten(const std::wstring& path, bool written) {
+    // Only an open edit's working copy counts; asking for its path then opens nothing.
+    if (g_engine.workingCopyActive && path == GetPathToHTCHomeSettingsXmlFileWorking())
+        g_engine.workingCopyWriteFailed = !written;
 }

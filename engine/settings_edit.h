@@ -1,14 +1,19 @@
 #pragma once
 // The settings edit: the live settings file is copied to a working copy, changed there and
 // copied back on commit. Beside it, one settings backup of the live file.
+#include <string>
 
 // Opens the edit unless it is open: the first edit of a run switches the Today items off.
 void BeginSettingsEdit();
-// Copies the working copy over the live file and closes the edit. When that copy fails, the
-// edit stays open with its working copy.
-void CommitWorkingCopy();
+// Copies the working copy over the live file and closes the edit; true when no edit is open.
+// When the last write of the working copy or the copy itself failed, the live file stays as
+// it was and the edit stays open with its working copy: false.
+bool CommitWorkingCopy();
 // Copies the live file to the backup; without force only when no backup exists. An existing
-// backup is replaced only by a complete copy.
-void BackupSettings(bool force);
-// Puts the backup in place of the live file as a committed edit.
-void RestoreSettings();
+// backup is replaced only by a complete copy; false when the copy failed.
+bool BackupSettings(bool force);
+// Puts the backup in place of the live file as a committed edit; false when it could not.
+bool RestoreSettings();
+// Every write of a settings file reports here, so that a working copy that could not be
+// written whole is never committed.
+void NoteSettingsFileWritten(const std::wstring& path, bool written);

@@ -1,10 +1,12 @@
 #include "engine/settings_file.h"
 
 #include "engine/engine_files.h"
+#include "engine/settings_edit.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <strings.h>
@@ -32,13 +34,7 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-bool StartsWithUtf8Signature(std::FILE* file) {
-    unsigned char head[3] = {};
-    bool signature =
-        std::fread(head, 1, 3, file) == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
-    std::rewind(file);
-    return signature;
-}
+const char UTF8_SIGNATURE[] = "\xEF\xBB\xBF";
 
 bool DeclaresUtf8(const TiXmlDocument& xml) {
     const TiXmlNode* first = xml.FirstChild();
@@ -49,32 +45,68 @@ bool DeclaresUtf8(const TiXmlDocument& xml) {
     return strcasecmp(encoding, "UTF-8") == 0 || strcasecmp(encoding, "UTF8") == 0;
 }
 
+// Parses bytes exactly as TinyXML reads a file (line ends folded, cut at a zero byte).
+bool ParseAsFile(TiXmlDocument& xml, const std::string& bytes, TiXmlEncoding encoding) {
+    FilePtr file(fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb"));
+    return file && xml.LoadFile(file.get(), encoding);
+}
+
 } // namespace
+
+std::optional<std::string> ReadDeviceFile(const std::wstring& path) {
+    FilePtr file(ce::OpenFile(path, "rb"));
+    if (!file)
+        return std::nullopt;
+    std::string bytes;
+    char block[65536];
+    size_t got;
+    while ((got = std::fread(block, 1, sizeof block, file.get())) > 0)
+        bytes.append(block, got);
+    if (std::ferror(file.get()))
+        return std::nullopt;
+    return bytes;
+}
 
 SettingsDocument::SettingsDocument(std::wstring path) : m_path(std::move(path)) {}
 
 bool SettingsDocument::Load() {
-    FilePtr file(ce::OpenFile(m_path, "rb"));
-    if (!file)
+    std::optional<std::string> bytes = ReadDeviceFile(m_path);
+    return bytes && LoadFrom(std::move(*bytes));
+}
+
+bool SettingsDocument::LoadFrom(std::string bytes) {
+    // The signature is kept aside and written back by Save: TinyXML would take it for text
+    // in a document read byte for byte.
+    m_signature = bytes.rfind(UTF8_SIGNATURE, 0) == 0;
+    if (m_signature)
+        bytes.erase(0, 3);
+    m_utf8 = false;
+    // TinyXML takes a declaration without encoding for UTF-8 and swallows the bytes after an
+    // ANSI letter, so the document is read byte for byte first, and again as UTF-8 only when
+    // it says so and all of it is UTF-8: a stray byte in a "UTF-8" file would swallow the
+    // element after it.
+    if (!ParseAsFile(m_xml, bytes, TIXML_ENCODING_LEGACY))
         return false;
-    // With its signature TinyXML reads a document as UTF-8 and keeps the signature for the
-    // save. Without one, it would take a declaration without encoding for UTF-8 and swallow
-    // the bytes after an ANSI letter, so the document is read byte for byte, and again as
-    // UTF-8 only when it declares that.
-    m_utf8 = StartsWithUtf8Signature(file.get());
-    if (!m_xml.LoadFile(file.get(), m_utf8 ? TIXML_DEFAULT_ENCODING : TIXML_ENCODING_LEGACY))
-        return false;
-    if (m_utf8 || !DeclaresUtf8(m_xml))
+    if (!(m_signature || DeclaresUtf8(m_xml)) || !ce::IsValidUtf8(bytes))
         return true;
     m_utf8 = true;
-    return m_xml.LoadFile(file.get(), TIXML_ENCODING_UTF8);
+    return ParseAsFile(m_xml, bytes, TIXML_ENCODING_UTF8);
 }
 
 bool SettingsDocument::Save() {
-    FilePtr file(ce::OpenFile(m_path, "wb"));
-    if (!file || !m_xml.SaveFile(file.get()))
+    char* printed = nullptr;
+    size_t size = 0;
+    std::FILE* memory = open_memstream(&printed, &size);
+    if (!memory)
         return false;
-    return std::fflush(file.get()) == 0;
+    bool ok = m_xml.SaveFile(memory);
+    std::fclose(memory);
+    std::string bytes = m_signature ? UTF8_SIGNATURE : "";
+    bytes.append(printed, size);
+    std::free(printed);
+    bool written = ok && ce::WriteFileDurably(m_path, bytes);
+    NoteSettingsFileWritten(m_path, written);
+    return written;
 }
 
 std::wstring SettingsDocument::ToWide(const char* text) const {

@@ -18,17 +18,24 @@ int FindWidgetOfElementName(const std::wstring& elementName);
 // A position or rectangle property: its name contains "POS" or "RECT".
 bool IsLayoutPropertyName(const std::wstring& name);
 
+// The whole file, or nothing when it cannot be read.
+std::optional<std::string> ReadDeviceFile(const std::wstring& path);
+
 // One XML file opened for one operation. Names and values cross to wide text through the
-// ANSI code page, or as UTF-8 when the file has a UTF-8 signature or declares UTF-8.
+// ANSI code page, or as UTF-8 when the file has a UTF-8 signature or declares UTF-8 and is
+// valid UTF-8 throughout.
 class SettingsDocument {
 public:
     explicit SettingsDocument(std::wstring path);
 
-    // True when the file could be opened and parsed without error.
+    // True when the file could be read and parsed without error.
     bool Load();
-    // Rewrites the whole file under its path in TinyXML's printed form (with the UTF-8
-    // signature when it was loaded with one); false when it cannot be written.
-    bool Save();
+    // Load from the file's bytes as given.
+    bool LoadFrom(std::string bytes);
+    // Replaces the whole file under its path durably, in TinyXML's printed form (with the
+    // UTF-8 signature when it was loaded with one); false, with the file as it was, when it
+    // cannot be written.
+    [[nodiscard]] bool Save();
 
     TiXmlDocument& xml() { return m_xml; }
 
@@ -46,6 +53,7 @@ private:
     std::wstring m_path;
     TiXmlDocument m_xml;
     bool m_utf8 = false;
+    bool m_signature = false;
 };
 
 using ElementVisitor = std::function<void(TiXmlElement&)>;

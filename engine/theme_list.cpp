@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "platform/user_interface.h"
 
+#include <optional>
 #include <unordered_set>
 
 namespace {
@@ -32,11 +33,52 @@ const TiXmlElement* FindThemeForLookUp(SettingsDocument& list, const std::wstrin
     return found;
 }
 
-void WriteNewThemeList() {
-    SettingsDocument list(GetPathToV2DCThemeListXml());
+// What an older program that wrote the list in place left when storage ran out: the text up
+// to the end of the last whole element (or the root's start tag), closed again.
+std::optional<std::string> WholeThemesOf(const std::string& torn) {
+    size_t end = torn.rfind("/>");
+    if (end != std::string::npos)
+        end += 2;
+    else if ((end = torn.find("<V2DC>")) != std::string::npos)
+        end += 6;
+    else
+        return std::nullopt;
+    return torn.substr(0, end) + "\n</V2DC>\n";
+}
+
+// False when there is no list, or none that can be read even as a list cut short.
+bool LoadThemeList(SettingsDocument& list) {
+    if (list.Load())
+        return true;
+    std::optional<std::string> bytes = ReadDeviceFile(GetPathToV2DCThemeListXml());
+    std::optional<std::string> whole = bytes ? WholeThemesOf(*bytes) : std::nullopt;
+    return whole && list.LoadFrom(*whole);
+}
+
+// In place of a list that cannot be read, rather than keep every later add from being
+// written.
+void StartThemeList(SettingsDocument& list) {
+    list = SettingsDocument(GetPathToV2DCThemeListXml());
     list.xml().LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
     list.xml().LinkEndChild(new TiXmlElement("V2DC"));
-    list.Save();
+}
+
+// What an add compares against, gathered from the list once and kept up to date by AddTheme.
+struct ListedThemes {
+    std::unordered_set<std::wstring> pathsFolded;
+    std::vector<std::wstring> names;
+    std::unordered_set<std::wstring> namesFolded;
+};
+
+ListedThemes IndexThemes(SettingsDocument& list) {
+    ListedThemes listed;
+    for (const TiXmlElement* theme : ThemesInWalkOrder(list.xml())) {
+        listed.pathsFolded.insert(ce::FoldCase(list.AttributeOf(*theme, "path")));
+        std::wstring name = list.AttributeOf(*theme, "name");
+        listed.namesFolded.insert(ce::FoldCase(name));
+        listed.names.push_back(std::move(name));
+    }
+    return listed;
 }
 
 // The base name, or the base name and "-N" with N the number of listed names holding the base
@@ -76,64 +118,92 @@ bool IsArchiveFileName(const std::wstring& name) {
     return EqualsIgnoringCase(extension, L"zip") || EqualsIgnoringCase(extension, L"v2dct");
 }
 
-void RegisterThemesFolderArchives() {
-    ce::WaitCursor wait;
+// The archives lying in the Themes folder.
+std::vector<std::wstring> ThemesFolderArchives() {
+    std::vector<std::wstring> archives;
     std::wstring folder = GetThemesFolder();
     for (const ce::FoundFile& found : ce::FindFiles(folder + L"\\*"))
         if ((found.attributes & ce::FILE_ATTRIBUTE_DIRECTORY) == 0 && IsArchiveFileName(found.name))
-            AddThemeToList(folder + L"\\" + found.name);
+            archives.push_back(folder + L"\\" + found.name);
+    return archives;
 }
 
-} // namespace
-
-void AddThemeToList(const std::wstring& archivePath) {
-    if (!FileExists(GetPathToV2DCThemeListXml()))
-        WriteNewThemeList();
-    SettingsDocument list(GetPathToV2DCThemeListXml());
-    if (!list.Load())
-        return;
-
+// Appends the archive as a new theme unless it is listed; false when it was.
+bool AddTheme(SettingsDocument& list, ListedThemes& listed, const std::wstring& archivePath) {
+    std::wstring pathFolded = ce::FoldCase(archivePath);
+    if (listed.pathsFolded.count(pathFolded))
+        return false;
     std::wstring baseName = GetFileBaseName(archivePath);
     int counter = 0;
-    std::unordered_set<std::wstring> takenFolded;
-    for (const TiXmlElement* theme : ThemesInWalkOrder(list.xml())) {
-        if (EqualsIgnoringCase(list.AttributeOf(*theme, "path"), archivePath))
-            return;
-        std::wstring name = list.AttributeOf(*theme, "name");
+    for (const std::wstring& name : listed.names)
         if (name.find(baseName) != std::wstring::npos)
             ++counter;
-        takenFolded.insert(ce::FoldCase(name));
-    }
+    std::wstring name = FreeThemeName(baseName, counter, listed.namesFolded);
+    std::wstring preview = ExtractPreview(archivePath, name);
 
     TiXmlElement* root = list.xml().FirstChildElement("V2DC");
     if (!root)
         root = list.xml().LinkEndChild(new TiXmlElement("V2DC"))->ToElement();
-    std::wstring name = FreeThemeName(baseName, counter, takenFolded);
-    std::wstring preview = ExtractPreview(archivePath, name);
-
     auto* theme = new TiXmlElement("Theme");
     list.SetAttributeOf(*theme, "name", name);
     list.SetAttributeOf(*theme, "path", archivePath);
     list.SetAttributeOf(*theme, "preview", preview);
     root->LinkEndChild(theme);
-    list.Save();
+
+    listed.pathsFolded.insert(std::move(pathFolded));
+    listed.namesFolded.insert(ce::FoldCase(name));
+    listed.names.push_back(std::move(name));
+    return true;
 }
 
-void RemoveThemeFromList(const std::wstring& name) {
+// Loads the list and adds the Themes folder's archives that it does not hold yet, saving it
+// once; false when there is no list to take names from.
+bool LoadWithThemesFolderArchives(SettingsDocument& list) {
+    ce::WaitCursor wait;
+    bool loaded = LoadThemeList(list);
+    ListedThemes listed = IndexThemes(list);
+    std::vector<std::wstring> unlisted;
+    for (std::wstring& archive : ThemesFolderArchives())
+        if (!listed.pathsFolded.count(ce::FoldCase(archive)))
+            unlisted.push_back(std::move(archive));
+    if (unlisted.empty())
+        return loaded;
+    if (!loaded)
+        StartThemeList(list);
+    for (const std::wstring& archive : unlisted)
+        AddTheme(list, listed, archive);
+    if (list.Save())
+        return true;
+    // Only what the file holds is shown.
+    list = SettingsDocument(GetPathToV2DCThemeListXml());
+    return LoadThemeList(list);
+}
+
+} // namespace
+
+bool AddThemeToList(const std::wstring& archivePath) {
     SettingsDocument list(GetPathToV2DCThemeListXml());
-    if (!list.Load())
-        return;
+    if (!LoadThemeList(list))
+        StartThemeList(list);
+    ListedThemes listed = IndexThemes(list);
+    return !AddTheme(list, listed, archivePath) || list.Save();
+}
+
+bool RemoveThemeFromList(const std::wstring& name) {
+    SettingsDocument list(GetPathToV2DCThemeListXml());
+    if (!LoadThemeList(list))
+        return true;
     for (TiXmlElement* theme : ThemesInWalkOrder(list.xml()))
         if (list.AttributeOf(*theme, "name") == name) {
             theme->Parent()->RemoveChild(theme);
-            list.Save();
-            return;
+            return list.Save();
         }
+    return true;
 }
 
 std::wstring GetThemePathByName(const std::wstring& name) {
     SettingsDocument list(GetPathToV2DCThemeListXml());
-    if (!list.Load())
+    if (!LoadThemeList(list))
         return std::wstring();
     const TiXmlElement* theme = FindThemeForLookUp(list, name);
     return theme ? list.AttributeOf(*theme, "path") : std::wstring();
@@ -142,7 +212,7 @@ std::wstring GetThemePathByName(const std::wstring& name) {
 std::wstring GetThemePreviewByName(const std::wstring& name) {
     std::wstring preview;
     SettingsDocument list(GetPathToV2DCThemeListXml());
-    if (list.Load())
+    if (LoadThemeList(list))
         if (const TiXmlElement* theme = FindThemeForLookUp(list, name))
             preview = list.AttributeOf(*theme, "preview");
     return preview.empty() ? GetPathToNullThemePreview() : preview;
@@ -151,9 +221,8 @@ std::wstring GetThemePreviewByName(const std::wstring& name) {
 void GetThemeNames(std::vector<std::wstring>* names) {
     if (!names)
         return;
-    RegisterThemesFolderArchives();
     SettingsDocument list(GetPathToV2DCThemeListXml());
-    if (!list.Load())
+    if (!LoadWithThemesFolderArchives(list))
         return;
     for (const TiXmlElement* theme : ThemesInWalkOrder(list.xml()))
         if (FileExists(list.AttributeOf(*theme, "path")))

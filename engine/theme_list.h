@@ -5,10 +5,12 @@
 #include <vector>
 
 // Registers an archive under a free display name and copies its preview picture out; an
-// archive already listed (in any letter case) changes nothing.
-void AddThemeToList(const std::wstring& archivePath);
-// Drops the first theme of exactly that name.
-void RemoveThemeFromList(const std::wstring& name);
+// archive already listed (in any letter case) changes nothing. A list that cannot be read
+// keeps the themes written whole before the point where it was cut short, or is started
+// afresh. False when the list could not be written.
+bool AddThemeToList(const std::wstring& archivePath);
+// Drops the first theme of exactly that name; false when the list could not be written.
+bool RemoveThemeFromList(const std::wstring& name);
 // Empty when no theme has that name.
 std::wstring GetThemePathByName(const std::wstring& name);
 // The null preview when no theme has that name or the theme has no preview.

@@ -13,10 +13,10 @@ void CollectWidgetLayout(const std::wstring& path, WidgetLayoutTables& tables) {
     });
 }
 
-void ApplyWidgetLayout(const std::wstring& path, const WidgetLayoutTables& tables) {
+bool ApplyWidgetLayout(const std::wstring& path, const WidgetLayoutTables& tables) {
     SettingsDocument document(path);
     if (!document.Load())
-        return;
+        return false;
     ForEachWidgetElement(document.xml(), [&](TiXmlElement& widget) {
         int index = FindWidgetOfElementName(document.NameOf(widget));
         if (index < 0)
@@ -28,5 +28,5 @@ void ApplyWidgetLayout(const std::wstring& path, const WidgetLayoutTables& table
                 document.SetAttributeOf(property, "value", *value);
         });
     });
-    document.Save();
+    return document.Save();
 }

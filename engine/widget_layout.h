@@ -10,4 +10,5 @@
 using WidgetLayoutTables = std::array<PropertyList, WIDGET_COUNT>;
 
 void CollectWidgetLayout(const std::wstring& path, WidgetLayoutTables& tables);
-void ApplyWidgetLayout(const std::wstring& path, const WidgetLayoutTables& tables);
+// False when the file could not be read or written.
+bool ApplyWidgetLayout(const std::wstring& path, const WidgetLayoutTables& tables);

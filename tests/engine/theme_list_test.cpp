@@ -83,19 +83,52 @@ TEST_F(ThemeList, ThePreviewIsTheLastPreviewEntryWhereverItLies) {
     EXPECT_EQ(device.ReadFile(THEMES + L"\\Blue.jpeg"), "second");
 }
 
-TEST_F(ThemeList, AListWithoutARootGainsOneAndAnUnreadableListStaysAsItWas) {
+TEST_F(ThemeList, AListWithoutARootGainsOne) {
     device.WriteFile(THEME_LIST, "<?xml version=\"1.0\" ?>\n<Other />\n");
     WriteArchive(L"\\Blue.zip", {{ANY_THEME_ENTRY, "x"}});
     AddThemeToList(L"\\Blue.zip");
     EXPECT_EQ(GetThemePathByName(L"Blue"), L"\\Blue.zip");
     EXPECT_NE(device.ReadFile(THEME_LIST).find("<Other />"), std::string::npos);
+}
 
-    device.WriteFile(THEME_LIST, "<V2DC><Theme");
-    AddThemeToList(L"\\Blue.zip");
-    RemoveThemeFromList(L"Blue");
-    EXPECT_EQ(device.ReadFile(THEME_LIST), "<V2DC><Theme");
-    EXPECT_EQ(GetThemePathByName(L"Blue"), L"");
-    EXPECT_EQ(GetThemePreviewByName(L"Blue"), NULL_PREVIEW);
+// A list that storage cut short keeps the themes written whole before the cut, for the
+// look-ups and for later adds; one that cannot be read at all is started afresh by the next
+// add, so it does not stay empty for good.
+TEST_F(ThemeList, ATornListKeepsItsWholeThemesAndLaterAddsGoOn) {
+    const std::string whole =
+        "<?xml version=\"1.0\" ?>\n<V2DC>\n"
+        "    <Theme name=\"Red\" path=\"\\Red.zip\" preview=\"r.jpeg\" />\n"
+        "    <Theme name=\"Green\" path=\"\\Green.zip\" preview=\"g.jpeg\" />\n"
+        "</V2DC>\n";
+    struct Case {
+        const char* name;
+        std::string list;
+        std::vector<std::wstring> keptThemes;
+    } cases[] = {
+        {"cut inside a theme", whole.substr(0, whole.find("\"\\Green")), {L"Red"}},
+        {"cut inside the end tag", whole.substr(0, whole.size() - 4), {L"Red", L"Green"}},
+        {"cut after the root's start tag", "<?xml version=\"1.0\" ?>\n<V2DC>\n    <The", {}},
+        {"cut in the declaration", "<?xml vers", {}},
+        {"not a list at all", "\x01\x02 no XML here", {}},
+    };
+    WriteArchive(L"\\Blue.zip", {{ANY_THEME_ENTRY, "x"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.WriteFile(THEME_LIST, c.list);
+        for (const std::wstring& theme : c.keptThemes)
+            EXPECT_EQ(GetThemePathByName(theme), L"\\" + theme + L".zip");
+
+        EXPECT_TRUE(AddThemeToList(L"\\Blue.zip"));
+        std::vector<std::wstring> expected = c.keptThemes;
+        expected.push_back(L"Blue");
+        TiXmlDocument saved;
+        ASSERT_TRUE(saved.Parse(device.ReadFile(THEME_LIST).c_str()));
+        std::vector<std::wstring> listed;
+        for (TiXmlElement* theme = saved.FirstChildElement("V2DC")->FirstChildElement("Theme");
+             theme; theme = theme->NextSiblingElement("Theme"))
+            listed.push_back(ce::FromAnsiText(theme->Attribute("name")));
+        EXPECT_EQ(listed, expected);
+    }
 }
 
 TEST_F(ThemeList, RemovalTakesTheFirstThemeOfExactlyThatName) {

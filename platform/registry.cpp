@@ -1,15 +1,19 @@
 #include "platform/registry.h"
 
 #include "platform/device_path.h"
+#include "platform/host_files.h"
 #include "platform/text.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cwchar>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,17 +23,38 @@ namespace fs = std::filesystem;
 namespace ce {
 namespace {
 
-struct NamedValue {
-    std::wstring name;
-    RegValue value;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// One logical line of the file: a value's hex list may go on over several lines.
+struct Entry {
+    std::string raw;                  // its bytes as read, line ends included
+    std::optional<std::wstring> name; // a value line's name ("" for @=), else nothing
+    std::wstring folded;              // the name in lower case
+    std::wstring data;                // a value line's text after "="
 };
 
-struct KeySection {
-    std::wstring path; // with its hive, as first spelled
-    std::vector<NamedValue> values;
+// A section of the file: its header line and the lines up to the next header. The lines are
+// split into entries only when a call needs the key's values, so opening a large registry
+// costs one pass over its headers.
+struct Section {
+    std::string header; // as read; empty for the lines before the first section
+    std::wstring path;  // the key it holds, as spelled; empty when it holds none
+    std::string body;   // its lines as read, until split into entries
+    std::optional<std::vector<Entry>> entries;
+    bool removed = false; // a deleted key's section, left out when the file is written
 };
 
-using Registry = std::vector<KeySection>;
+// The file as read, kept line for line so that whatever this layer does not understand (or
+// does not change) is written back byte for byte.
+struct Registry {
+    std::string byteOrderMark;
+    bool ansi = false; // not valid UTF-8: Windows-1252, as registry editors on Windows write
+    std::string newline = "\n";
+    std::vector<Section> sections; // the first holds the lines before the first header
+    // The key sections in file order by lower-case key path; a key's subkeys follow it.
+    std::map<std::wstring, std::vector<std::size_t>> index;
+    bool changed = false;
+};
 
 std::wstring HiveName(Hive hive) {
     switch (hive) {
@@ -65,23 +90,19 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
     return FoldCase(a) == FoldCase(b);
 }
 
-bool IsWithinKey(const std::wstring& path, const std::wstring& key) {
-    return path.size() > key.size() && path[key.size()] == L'\\' &&
-           SameName(path.substr(0, key.size()), key);
+std::wstring TextOf(const Registry& registry, std::string_view bytes) {
+    const std::string text(bytes);
+    return registry.ansi ? FromAnsiText(text) : FromUtf8Text(text);
 }
 
-KeySection* SectionOf(Registry& registry, const std::wstring& path) {
-    auto it = std::find_if(registry.begin(), registry.end(),
-                           [&](const KeySection& key) { return SameName(key.path, path); });
-    return it == registry.end() ? nullptr : &*it;
-}
-
-// A key exists when it has a section or lies above one; its spelling is the first seen.
-std::optional<std::wstring> SpellingOf(const Registry& registry, const std::wstring& path) {
-    for (const auto& key : registry)
-        if (SameName(key.path, path) || IsWithinKey(key.path, path))
-            return key.path.substr(0, path.size());
-    return std::nullopt;
+// The bytes of text in the file's encoding; nothing when Windows-1252 cannot hold it.
+std::optional<std::string> BytesOf(const Registry& registry, const std::wstring& text) {
+    if (!registry.ansi)
+        return ToUtf8Text(text);
+    std::string bytes = ToAnsiText(text);
+    if (FromAnsiText(bytes) != text)
+        return std::nullopt;
+    return bytes;
 }
 
 std::vector<std::uint8_t> Utf16Of(const std::wstring& text) {
@@ -151,20 +172,37 @@ std::optional<std::wstring> QuotedText(const std::wstring& line, std::size_t& po
     return std::nullopt;
 }
 
+// Hex digits only, and a value that fits 32 bits: "dword:123456789" is not a DWORD.
+std::optional<DWORD> HexNumber(const std::wstring& digits) {
+    if (digits.empty())
+        return std::nullopt;
+    std::uint64_t number = 0;
+    for (wchar_t c : digits) {
+        const int digit = c >= L'0' && c <= L'9'   ? c - L'0'
+                          : c >= L'a' && c <= L'f' ? c - L'a' + 10
+                          : c >= L'A' && c <= L'F' ? c - L'A' + 10
+                                                   : -1;
+        if (digit < 0)
+            return std::nullopt;
+        number = number * 16 + unsigned(digit);
+        if (number > 0xFFFFFFFF)
+            return std::nullopt;
+    }
+    return DWORD(number);
+}
+
 std::optional<std::vector<std::uint8_t>> HexBytes(const std::wstring& list) {
     std::vector<std::uint8_t> bytes;
     std::wistringstream in(list);
     for (std::wstring item; std::getline(in, item, L',');) {
-        std::size_t used = 0;
-        unsigned long byte = 0;
-        try {
-            byte = std::stoul(item, &used, 16);
-        } catch (const std::logic_error&) {
+        const std::size_t first = item.find_first_not_of(L" \t");
+        const std::size_t last = item.find_last_not_of(L" \t");
+        auto byte = first == std::wstring::npos || last - first > 1
+                        ? std::nullopt
+                        : HexNumber(item.substr(first, last - first + 1));
+        if (!byte)
             return std::nullopt;
-        }
-        if (byte > 0xFF || item.find_first_not_of(L" \t", used) != std::wstring::npos)
-            return std::nullopt;
-        bytes.push_back(static_cast<std::uint8_t>(byte));
+        bytes.push_back(static_cast<std::uint8_t>(*byte));
     }
     return bytes;
 }
@@ -179,20 +217,18 @@ std::optional<RegValue> ValueOfData(const std::wstring& data) {
     if (auto text = QuotedText(data, pos))
         return RegValue{REG_SZ, Utf16Of(*text)};
     if (StartsWithFolded(data, L"dword:")) {
-        try {
-            return DwordValue(static_cast<DWORD>(std::stoul(data.substr(6), nullptr, 16)));
-        } catch (const std::logic_error&) {
+        auto number = HexNumber(data.substr(6));
+        if (!number)
             return std::nullopt;
-        }
+        return DwordValue(*number);
     }
     DWORD type = REG_BINARY;
-    std::size_t colon = data.find(L':');
-    if (StartsWithFolded(data, L"hex(") && colon != std::wstring::npos) {
-        try {
-            type = static_cast<DWORD>(std::stoul(data.substr(4), nullptr, 16));
-        } catch (const std::logic_error&) {
+    const std::size_t colon = data.find(L':');
+    if (StartsWithFolded(data, L"hex(") && colon != std::wstring::npos && data[colon - 1] == L')') {
+        auto number = HexNumber(data.substr(4, colon - 5));
+        if (!number)
             return std::nullopt;
-        }
+        type = *number;
     } else if (!StartsWithFolded(data, L"hex:")) {
         return std::nullopt;
     }
@@ -202,20 +238,11 @@ std::optional<RegValue> ValueOfData(const std::wstring& data) {
     return RegValue{type, std::move(*bytes)};
 }
 
-void SetNamedValue(KeySection& key, const std::wstring& name, const RegValue& value) {
-    for (auto& existing : key.values)
-        if (SameName(existing.name, name)) {
-            existing.value = value;
-            return;
-        }
-    key.values.push_back({name, value});
-}
-
-// "Name"=data or @=data into the section; other lines are left out.
-void ReadValueLine(const std::wstring& line, KeySection& key) {
+// "Name"=data or @=data: the entry names its value, whether or not its data can be read.
+void ReadValueLine(const std::wstring& line, Entry& entry) {
     std::size_t pos = 0;
     std::wstring name;
-    if (line[0] == L'@') {
+    if (!line.empty() && line[0] == L'@') {
         pos = 1;
     } else if (auto quoted = QuotedText(line, pos)) {
         name = *quoted;
@@ -226,62 +253,156 @@ void ReadValueLine(const std::wstring& line, KeySection& key) {
     if (equals == std::wstring::npos || line[equals] != L'=')
         return;
     const std::size_t data = line.find_first_not_of(L" \t", equals + 1);
-    if (data == std::wstring::npos)
-        return;
-    if (auto value = ValueOfData(line.substr(data)))
-        SetNamedValue(key, name, *value);
+    entry.data = data == std::wstring::npos ? std::wstring() : line.substr(data);
+    entry.folded = FoldCase(name);
+    entry.name = std::move(name);
 }
 
-std::wstring Trimmed(const std::wstring& line) {
-    const std::size_t first = line.find_first_not_of(L" \t\r");
-    if (first == std::wstring::npos)
+std::string_view Trimmed(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
         return {};
-    return line.substr(first, line.find_last_not_of(L" \t\r") - first + 1);
+    return line.substr(first, line.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-// Joins a value's continued lines: long hex lists end each line but the last with '\'. A
-// section or a comment that happens to end in '\' continues nothing, or the value on the
-// next line would be lost.
-std::vector<std::wstring> LogicalLines(const std::wstring& text) {
-    std::vector<std::wstring> lines;
-    std::wistringstream in(text);
-    bool continued = false;
-    for (std::wstring raw; std::getline(in, raw);) {
-        std::wstring line = Trimmed(raw);
-        if (continued)
-            lines.back() += line;
-        else
-            lines.push_back(line);
-        const std::wstring& logical = lines.back();
-        continued = !logical.empty() && logical.back() == L'\\' && logical.front() != L'[' &&
-                    logical.front() != L';';
-        if (continued)
-            lines.back().pop_back();
+// Long hex lists end each line but the last with '\'. A section or a comment that happens to
+// end in '\' continues nothing, or the value on the next line would be lost.
+bool GoesOn(std::string_view content, char logicalStart) {
+    return !content.empty() && content.back() == '\\' && logicalStart != '[' && logicalStart != ';';
+}
+
+// Calls take(line) for each line of text with its line end.
+template <typename Take> void ForEachLine(std::string_view text, Take take) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t end = text.find('\n', pos);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        take(text.substr(pos, end - pos));
+        pos = end;
     }
-    return lines;
 }
 
-Registry ParseRegistry(const std::string& text) {
-    Registry registry;
-    KeySection* current = nullptr;
-    for (const auto& line : LogicalLines(FromUtf8Text(text))) {
-        if (line.empty() || line[0] == L';')
-            continue;
-        if (line[0] == L'[') {
-            std::wstring path = NormalKeyPath(line.substr(1, line.rfind(L']') - 1));
-            // "[-key]" asks an importer to delete the key; there is nothing to keep.
-            if (path.empty() || path[0] == L'-') {
-                current = nullptr;
-                continue;
-            }
-            current = SectionOf(registry, path);
-            if (!current)
-                current = &registry.emplace_back(KeySection{path, {}});
-        } else if (current) {
-            ReadValueLine(line, *current);
+std::vector<Entry> EntriesOfBody(const Registry& registry, const Section& section) {
+    std::vector<Entry> entries;
+    std::string logical;
+    bool goesOn = false;
+    ForEachLine(section.body, [&](std::string_view line) {
+        const std::string_view content = Trimmed(line);
+        if (!goesOn) {
+            entries.emplace_back();
+            logical.clear();
         }
+        entries.back().raw += line;
+        logical += content;
+        goesOn = GoesOn(content, logical.empty() ? 0 : logical[0]);
+        if (goesOn)
+            logical.pop_back();
+        else if (!section.path.empty())
+            ReadValueLine(TextOf(registry, logical), entries.back());
+    });
+    if (goesOn && !section.path.empty())
+        ReadValueLine(TextOf(registry, logical), entries.back());
+    return entries;
+}
+
+std::vector<Entry>& EntriesOf(const Registry& registry, Section& section) {
+    if (!section.entries) {
+        section.entries = EntriesOfBody(registry, section);
+        section.body = {};
     }
+    return *section.entries;
+}
+
+void IndexSection(Registry& registry, std::size_t section) {
+    if (!registry.sections[section].path.empty())
+        registry.index[FoldCase(registry.sections[section].path)].push_back(section);
+}
+
+// The key a header names; empty for a header that names none, such as "[-key]", which asks
+// an importer to delete the key.
+std::wstring KeyOfHeader(const std::wstring& header) {
+    std::wstring path = NormalKeyPath(header.substr(1, header.rfind(L']') - 1));
+    return !path.empty() && path[0] == L'-' ? std::wstring() : path;
+}
+
+Registry ParseRegistry(std::string_view text) {
+    Registry registry;
+    if (text.starts_with(kByteOrderMark)) {
+        registry.byteOrderMark = kByteOrderMark;
+        text.remove_prefix(kByteOrderMark.size());
+    }
+    registry.ansi = !IsValidUtf8(std::string(text));
+    if (const std::size_t end = text.find('\n');
+        end != 0 && end != text.npos && text[end - 1] == '\r')
+        registry.newline = "\r\n";
+    registry.sections.emplace_back();
+    if (text.empty() && registry.byteOrderMark.empty())
+        registry.sections[0].body = "REGEDIT4" + registry.newline + registry.newline;
+    bool goesOn = false;
+    char logicalStart = 0;
+    ForEachLine(text, [&](std::string_view line) {
+        const std::string_view content = Trimmed(line);
+        if (!goesOn)
+            logicalStart = content.empty() ? 0 : content[0];
+        if (!goesOn && logicalStart == '[') {
+            registry.sections.push_back(
+                {std::string(line), KeyOfHeader(TextOf(registry, content)), {}, {}});
+            IndexSection(registry, registry.sections.size() - 1);
+        } else {
+            registry.sections.back().body += line;
+        }
+        goesOn = GoesOn(content, logicalStart);
+    });
     return registry;
+}
+
+std::string FormattedRegistry(Registry& registry) {
+    std::string text = registry.byteOrderMark;
+    for (const auto& section : registry.sections) {
+        if (section.removed)
+            continue;
+        text += section.header;
+        if (!section.entries)
+            text += section.body;
+        else
+            for (const auto& entry : *section.entries)
+                text += entry.raw;
+    }
+    return text;
+}
+
+// The key's sections in file order; none when it has no section of its own.
+const std::vector<std::size_t>* SectionsOf(const Registry& registry, const std::wstring& path) {
+    auto it = registry.index.find(FoldCase(path));
+    return it == registry.index.end() ? nullptr : &it->second;
+}
+
+// A key exists when it has a section or lies above one. Its spelling is its first section's,
+// else that of the first section below it.
+std::optional<std::wstring> SpellingOf(const Registry& registry, const std::wstring& path) {
+    if (auto sections = SectionsOf(registry, path))
+        return registry.sections[sections->front()].path;
+    const std::wstring below = FoldCase(path) + L"\\";
+    std::optional<std::size_t> first;
+    for (auto it = registry.index.lower_bound(below);
+         it != registry.index.end() && it->first.starts_with(below); ++it)
+        first = std::min(first.value_or(it->second.front()), it->second.front());
+    if (!first)
+        return std::nullopt;
+    return registry.sections[*first].path.substr(0, path.size());
+}
+
+// The entry that gives the key's value of that name: the last that names it.
+Entry* ValueEntry(Registry& registry, const std::wstring& path, const std::wstring& name) {
+    const auto* sections = SectionsOf(registry, path);
+    if (!sections)
+        return nullptr;
+    const std::wstring folded = FoldCase(name);
+    Entry* found = nullptr;
+    for (std::size_t section : *sections)
+        for (auto& entry : EntriesOf(registry, registry.sections[section]))
+            if (entry.name && entry.folded == folded)
+                found = &entry;
+    return found;
 }
 
 std::wstring Escaped(const std::wstring& text) {
@@ -294,17 +415,18 @@ std::wstring Escaped(const std::wstring& text) {
     return escaped;
 }
 
-// Text that a line can hold in quotes: no line breaks.
-std::optional<std::wstring> QuotableText(const RegValue& value) {
+// Text that a line of the file can hold in quotes: no line breaks, and only characters of
+// the file's encoding.
+std::optional<std::wstring> QuotableText(const Registry& registry, const RegValue& value) {
     if (value.type != REG_SZ)
         return std::nullopt;
     auto text = TextOfUtf16(value.data);
-    if (!text || text->find_first_of(L"\r\n") != std::wstring::npos)
+    if (!text || text->find_first_of(L"\r\n") != std::wstring::npos || !BytesOf(registry, *text))
         return std::nullopt;
     return text;
 }
 
-std::wstring DataText(const RegValue& value) {
+std::wstring DataText(const Registry& registry, const RegValue& value) {
     wchar_t buffer[32];
     if (value.type == REG_DWORD && value.data.size() == 4) {
         const DWORD dword = value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) |
@@ -312,7 +434,7 @@ std::wstring DataText(const RegValue& value) {
         std::swprintf(buffer, 32, L"dword:%08x", dword);
         return buffer;
     }
-    if (auto text = QuotableText(value))
+    if (auto text = QuotableText(registry, value))
         return L"\"" + Escaped(*text) + L"\"";
     std::wstring data = L"hex:";
     if (value.type != REG_BINARY) {
@@ -326,49 +448,233 @@ std::wstring DataText(const RegValue& value) {
     return data;
 }
 
-std::string FormattedRegistry(const Registry& registry) {
-    std::wstring text = L"REGEDIT4\n\n";
-    for (const auto& key : registry) {
-        text += L"[" + key.path + L"]\n";
-        for (const auto& [name, value] : key.values)
-            text += (name.empty() ? L"@" : L"\"" + Escaped(name) + L"\"") + L"=" + DataText(value) +
-                    L"\n";
-        text += L"\n";
+std::optional<std::string> ValueLine(const Registry& registry, const std::wstring& name,
+                                     const RegValue& value) {
+    auto line = BytesOf(registry, (name.empty() ? L"@" : L"\"" + Escaped(name) + L"\"") + L"=" +
+                                      DataText(registry, value));
+    if (line)
+        *line += registry.newline;
+    return line;
+}
+
+void EndLine(const Registry& registry, std::string& raw) {
+    if (!raw.empty() && raw.back() != '\n')
+        raw += registry.newline;
+}
+
+// A new section goes at the end of the file, after a blank line as a registry editor writes.
+std::size_t AddSection(Registry& registry, const std::wstring& path) {
+    auto last = std::find_if(registry.sections.rbegin(), registry.sections.rend(),
+                             [](const Section& section) { return !section.removed; });
+    auto& entries = EntriesOf(registry, *last);
+    EndLine(registry, entries.empty() ? last->header : entries.back().raw);
+    const bool blank = entries.empty() ? last->header.empty() : Trimmed(entries.back().raw).empty();
+    if (!blank)
+        entries.push_back({registry.newline, {}, {}, {}});
+    Section section;
+    section.header = *BytesOf(registry, L"[" + path + L"]") + registry.newline;
+    section.path = path;
+    section.entries = std::vector<Entry>{{registry.newline, {}, {}, {}}};
+    registry.sections.push_back(std::move(section));
+    IndexSection(registry, registry.sections.size() - 1);
+    registry.changed = true;
+    return registry.sections.size() - 1;
+}
+
+// A new value goes after the last value of the key's last section.
+bool AddValue(Registry& registry, std::size_t section, Entry entry) {
+    auto& entries = EntriesOf(registry, registry.sections[section]);
+    auto after = std::find_if(entries.rbegin(), entries.rend(),
+                              [](const Entry& existing) { return existing.name.has_value(); });
+    EndLine(registry, after == entries.rend() ? registry.sections[section].header : after->raw);
+    entries.insert(after.base(), std::move(entry));
+    registry.changed = true;
+    return true;
+}
+
+bool SameValue(const std::optional<RegValue>& a, const RegValue& b) {
+    return a && a->type == b.type && a->data == b.data;
+}
+
+bool SetNamedValue(Registry& registry, const std::wstring& path, const std::wstring& name,
+                   const RegValue& value) {
+    Entry* existing = ValueEntry(registry, path, name);
+    if (existing && SameValue(ValueOfData(existing->data), value))
+        return true;
+    const std::wstring& spelling = existing ? *existing->name : name;
+    auto line = ValueLine(registry, spelling, value);
+    if (!line)
+        return false;
+    if (existing) {
+        const bool ended = existing->raw.ends_with('\n');
+        existing->raw = ended ? *line : line->substr(0, line->size() - registry.newline.size());
+        existing->data = DataText(registry, value);
+        registry.changed = true;
+        return true;
     }
-    return ToUtf8Text(text);
+    const std::size_t section = SectionsOf(registry, path)->back();
+    return AddValue(registry, section,
+                    {*line, spelling, FoldCase(spelling), DataText(registry, value)});
+}
+
+bool RemoveValue(Registry& registry, const std::wstring& path, const std::wstring& name) {
+    const auto* sections = SectionsOf(registry, path);
+    if (!sections)
+        return false;
+    const std::wstring folded = FoldCase(name);
+    bool removed = false;
+    for (std::size_t section : *sections)
+        removed |=
+            std::erase_if(EntriesOf(registry, registry.sections[section]), [&](const Entry& entry) {
+                return entry.name && entry.folded == folded;
+            }) != 0;
+    registry.changed |= removed;
+    return removed;
+}
+
+bool RemoveKey(Registry& registry, const std::wstring& path) {
+    const std::wstring key = FoldCase(path);
+    const std::wstring below = key + L"\\";
+    bool removed = false;
+    for (auto it = registry.index.lower_bound(key);
+         it != registry.index.end() && it->first.starts_with(key);) {
+        // A sibling such as "key2" sorts between the key and "key\sub".
+        if (it->first != key && !it->first.starts_with(below)) {
+            ++it;
+            continue;
+        }
+        for (std::size_t section : it->second)
+            registry.sections[section].removed = true;
+        it = registry.index.erase(it);
+        removed = true;
+    }
+    registry.changed |= removed;
+    return removed;
 }
 
 fs::path RegistryFile() {
     return DeviceRoot() / "registry.reg";
 }
 
-// A missing file is an empty registry; nothing when the file is there but unreadable.
-std::optional<Registry> LoadRegistry() {
-    std::error_code error;
-    if (!fs::exists(RegistryFile(), error))
-        return Registry{};
-    std::ifstream in(RegistryFile(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in)
-        return std::nullopt;
-    return ParseRegistry(text.str());
+// Neither the registry nor its lock is ever opened through a link: one leading out of the
+// device would make the programs read, or create, a file outside it.
+void ReportLink(const fs::path& file) {
+    std::fprintf(stderr, "%s is a symbolic link; the registry is not used through links\n",
+                 file.c_str());
+}
+
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0; // nanoseconds
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity IdentityOf(const struct stat& status) {
+    return {status.st_dev, status.st_ino, status.st_size,
+            std::int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
+
+// The registry as last read or written, kept while the file stays the same one: a change by
+// another program replaces the file, which gives it another inode.
+struct CachedRegistry {
+    fs::path file; // empty: nothing cached
+    int fd = -1;   // held open, so that its inode cannot come back as another file's
+    std::optional<FileIdentity> identity; // nothing: the file was missing
+    Registry registry;
+};
+
+std::mutex g_registryMutex;
+CachedRegistry g_cache;
+
+void ForgetCache() {
+    if (g_cache.fd >= 0)
+        ::close(g_cache.fd);
+    g_cache.fd = -1;
+    g_cache.file.clear();
+}
+
+std::optional<std::string> ReadOpenFile(int fd) {
+    std::string text;
+    char buffer[1 << 16];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        text.append(buffer, std::size_t(got));
+    }
+    return text;
+}
+
+// Opens the file itself, never a link; -1 with errno ENOENT when it is missing.
+int OpenRegistryFile(const fs::path& file, struct stat& status) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ELOOP)
+        ReportLink(file);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        errno = EISDIR;
+        return -1;
+    }
+    return fd;
+}
+
+// Reads the file into the cache; nothing when it is there but cannot be read.
+Registry* ReadRegistryFile(const fs::path& file) {
+    ForgetCache();
+    struct stat status {};
+    const int fd = OpenRegistryFile(file, status);
+    if (fd < 0 && errno != ENOENT)
+        return nullptr;
+    std::optional<std::string> text = fd >= 0 ? ReadOpenFile(fd) : std::string();
+    if (!text) {
+        ::close(fd);
+        return nullptr;
+    }
+    g_cache.registry = ParseRegistry(*text);
+    g_cache.file = file;
+    g_cache.fd = fd;
+    g_cache.identity = fd >= 0 ? std::optional(IdentityOf(status)) : std::nullopt;
+    return &g_cache.registry;
+}
+
+// The registry as the file holds it now, read again only when the file is another than the
+// one cached; nothing when the file is there but cannot be read (a link, a folder, an error).
+// A missing file is an empty registry.
+Registry* CurrentRegistry() {
+    const fs::path file = RegistryFile();
+    struct stat status {};
+    std::optional<FileIdentity> identity;
+    if (::lstat(file.c_str(), &status) == 0)
+        identity = IdentityOf(status);
+    else if (errno != ENOENT)
+        return nullptr;
+    if (g_cache.file == file && g_cache.identity == identity)
+        return &g_cache.registry;
+    return ReadRegistryFile(file);
 }
 
 // Readers see the old or the new file, never a half written one.
-bool SaveRegistry(const Registry& registry) {
-    std::string temporary = RegistryFile().string() + ".XXXXXX";
-    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
+bool SaveRegistry() {
+    const std::string text = FormattedRegistry(g_cache.registry);
+    const fs::path file = g_cache.file;
+    if (!ReplaceHostFile(file, [&](int fd) { return WriteAll(fd, text); })) {
+        ForgetCache();
         return false;
-    const std::string text = FormattedRegistry(registry);
-    bool ok = ::fchmod(fd, 0644) == 0 &&
-              ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), RegistryFile().c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
+    }
+    struct stat status {};
+    const int fd = OpenRegistryFile(file, status);
+    if (g_cache.fd >= 0)
+        ::close(g_cache.fd);
+    g_cache.fd = fd;
+    g_cache.identity = IdentityOf(status);
+    if (fd < 0)
+        ForgetCache();
+    return true;
 }
 
 // The lock lives in a file of its own: registry.reg itself is replaced by every change.
@@ -376,7 +682,9 @@ class RegistryLock {
 public:
     RegistryLock() {
         const fs::path lock = DeviceRoot() / "registry.reg.lock";
-        m_fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        m_fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (m_fd < 0 && errno == ELOOP)
+            ReportLink(lock);
         while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0)
             if (errno != EINTR) {
                 ::close(m_fd);
@@ -395,19 +703,28 @@ private:
     int m_fd;
 };
 
-// Runs change on the registry as it is now and saves it when change reports a change.
+// Runs change on the registry as it is now and saves it when change changed it. A change
+// that fails leaves the file as it was.
 template <typename Change> bool ChangeRegistry(Change change) {
+    std::lock_guard guard(g_registryMutex);
     RegistryLock lock;
     if (!lock.held())
         return false;
-    auto registry = LoadRegistry();
-    if (!registry || !change(*registry))
+    Registry* registry = CurrentRegistry();
+    if (!registry)
         return false;
-    return SaveRegistry(*registry);
+    registry->changed = false;
+    const bool ok = change(*registry);
+    if (!ok && registry->changed)
+        ForgetCache();
+    return ok && (!registry->changed || SaveRegistry());
 }
 
-Registry CurrentRegistry() {
-    return LoadRegistry().value_or(Registry{});
+template <typename Read> auto ReadRegistry(Read read) {
+    std::lock_guard guard(g_registryMutex);
+    Registry* registry = CurrentRegistry();
+    Registry empty;
+    return read(registry ? *registry : empty);
 }
 
 std::wstring WithoutHive(Hive hive, const std::wstring& fullPath) {
@@ -421,7 +738,8 @@ std::optional<RegKey> RegKey::Open(Hive hive, const std::wstring& subkey) {
     const std::wstring path = NormalKeyPath(subkey);
     if (path.empty())
         return RegKey(hive, path);
-    auto spelling = SpellingOf(CurrentRegistry(), FullKeyPath(hive, path));
+    auto spelling = ReadRegistry(
+        [&](Registry& registry) { return SpellingOf(registry, FullKeyPath(hive, path)); });
     if (!spelling)
         return std::nullopt;
     return RegKey(hive, WithoutHive(hive, *spelling));
@@ -436,11 +754,12 @@ std::optional<RegKey> RegKey::Create(Hive hive, const std::wstring& subkey) {
                      std::wistringstream components(path);
                      for (std::wstring component; std::getline(components, component, L'\\');) {
                          const std::wstring level = spelling + L"\\" + component;
-                         KeySection* section = SectionOf(registry, level);
-                         if (!section)
-                             section = &registry.emplace_back(
-                                 KeySection{SpellingOf(registry, level).value_or(level), {}});
-                         spelling = section->path;
+                         spelling = SpellingOf(registry, level).value_or(level);
+                         if (!SectionsOf(registry, level)) {
+                             if (!BytesOf(registry, spelling))
+                                 return false;
+                             AddSection(registry, spelling);
+                         }
                      }
                      return true;
                  });
@@ -453,43 +772,37 @@ bool RegKey::Delete(Hive hive, const std::wstring& subkey) {
     const std::wstring path = NormalKeyPath(subkey);
     if (path.empty())
         return false;
-    const std::wstring key = FullKeyPath(hive, path);
-    return ChangeRegistry([&](Registry& registry) {
-        return std::erase_if(registry, [&](const KeySection& section) {
-                   return SameName(section.path, key) || IsWithinKey(section.path, key);
-               }) != 0;
-    });
+    return ChangeRegistry(
+        [&](Registry& registry) { return RemoveKey(registry, FullKeyPath(hive, path)); });
 }
 
 std::optional<std::wstring> RegKey::EnumSubKey(DWORD index) const {
-    const std::wstring key = FullKeyPath(m_hive, m_path);
-    std::vector<std::wstring> names;
-    for (const auto& section : CurrentRegistry()) {
-        if (!IsWithinKey(section.path, key))
-            continue;
-        std::wstring rest = section.path.substr(key.size() + 1);
-        std::wstring name = rest.substr(0, rest.find(L'\\'));
-        if (std::none_of(names.begin(), names.end(),
-                         [&](const std::wstring& known) { return SameName(known, name); }))
-            names.push_back(std::move(name));
-    }
-    std::sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
-        return FoldCase(a) < FoldCase(b);
+    const std::wstring key = FoldCase(FullKeyPath(m_hive, m_path)) + L"\\";
+    return ReadRegistry([&](Registry& registry) -> std::optional<std::wstring> {
+        // Each subkey is spelled as its first section in the file spells it.
+        std::map<std::wstring, std::pair<std::size_t, std::wstring>> names;
+        for (auto it = registry.index.lower_bound(key);
+             it != registry.index.end() && it->first.starts_with(key); ++it) {
+            const std::size_t end = it->first.find(L'\\', key.size());
+            const std::size_t first = it->second.front();
+            const std::wstring& spelled = registry.sections[first].path;
+            auto [name, added] = names.try_emplace(it->first.substr(key.size(), end - key.size()),
+                                                   first, std::wstring());
+            if (added || first < name->second.first)
+                name->second = {first, spelled.substr(key.size(), end - key.size())};
+        }
+        if (index >= names.size())
+            return std::nullopt;
+        return std::next(names.begin(), index)->second.second;
     });
-    if (index >= names.size())
-        return std::nullopt;
-    return names[index];
 }
 
 std::optional<RegValue> RegKey::QueryValue(const std::wstring& name) const {
-    Registry registry = CurrentRegistry();
-    const KeySection* key = SectionOf(registry, FullKeyPath(m_hive, m_path));
-    if (!key)
-        return std::nullopt;
-    for (const auto& value : key->values)
-        if (SameName(value.name, name))
-            return value.value;
-    return std::nullopt;
+    const std::wstring path = FullKeyPath(m_hive, m_path);
+    return ReadRegistry([&](Registry& registry) -> std::optional<RegValue> {
+        const Entry* entry = ValueEntry(registry, path, name);
+        return entry ? ValueOfData(entry->data) : std::nullopt;
+    });
 }
 
 std::optional<DWORD> RegKey::QueryDword(const std::wstring& name) const {
@@ -514,11 +827,12 @@ bool RegKey::SetValue(const std::wstring& name, const RegValue& value) const {
         auto spelling = SpellingOf(registry, path);
         if (!spelling && !m_path.empty())
             return false;
-        KeySection* key = SectionOf(registry, path);
-        if (!key)
-            key = &registry.emplace_back(KeySection{spelling.value_or(path), {}});
-        SetNamedValue(*key, name, value);
-        return true;
+        if (!SectionsOf(registry, path)) {
+            if (!BytesOf(registry, spelling.value_or(path)))
+                return false;
+            AddSection(registry, spelling.value_or(path));
+        }
+        return SetNamedValue(registry, path, name, value);
     });
 }
 
@@ -532,12 +846,7 @@ bool RegKey::SetString(const std::wstring& name, const std::wstring& value) cons
 
 bool RegKey::DeleteValue(const std::wstring& name) const {
     const std::wstring path = FullKeyPath(m_hive, m_path);
-    return ChangeRegistry([&](Registry& registry) {
-        KeySection* key = SectionOf(registry, path);
-        return key && std::erase_if(key->values, [&](const NamedValue& value) {
-                          return SameName(value.name, name);
-                      }) != 0;
-    });
+    return ChangeRegistry([&](Registry& registry) { return RemoveValue(registry, path, name); });
 }
 
 bool RegKey::Flush() const {

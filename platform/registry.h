@@ -1,8 +1,10 @@
 #pragma once
 // The device registry: registry.reg at the device root, in REGEDIT4 text. Each change is a
-// read, modify and atomic replace of the whole file under an advisory lock. Key and value
-// names ignore letter case; a missing file is an empty registry. Comments in the file are
-// read past and not written back.
+// read, modify and durable replace of the whole file under an advisory lock. Key and value
+// names ignore letter case; a missing file is an empty registry. Every line the change does
+// not touch is written back byte for byte, whether or not it is understood, in the encoding
+// the file came in: UTF-8 when it is valid UTF-8 (a byte-order mark is kept), else
+// Windows-1252. Neither the file nor its lock is opened through a symbolic link.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,8 +26,8 @@ struct RegValue {
 };
 
 // A key of the registry, named by hive and subkey path ("Software\Microsoft\Today"; a
-// leading backslash is allowed). Every call reads the file afresh, so two programs
-// writing at once lose nothing.
+// leading backslash is allowed). Every call sees the file as it is now (it is read again
+// whenever another program has replaced it), so two programs writing at once lose nothing.
 class RegKey {
 public:
     // Nothing when the key does not exist.

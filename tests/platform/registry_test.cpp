@@ -1,11 +1,16 @@
 #include "platform/registry.h"
 
+#include "tests/support/storage_limit.h"
 #include "tests/support/temp_device.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace fs = std::filesystem;
 
 using ce::Hive;
 using ce::RegKey;
@@ -146,6 +151,138 @@ TEST(Registry, MissingFileIsAnEmptyRegistry) {
     EXPECT_EQ(root->EnumSubKey(0), std::nullopt);
     EXPECT_EQ(root->QueryValue(L"x"), std::nullopt);
     EXPECT_FALSE(device.Exists(L"\\registry.reg"));
+}
+
+// A change rewrites the whole file; every line it does not change must come back as it was,
+// in the encoding the file came in.
+TEST(Registry, AChangeKeepsEveryOtherLineByteForByte) {
+    const struct {
+        const char* file;
+        std::string before;
+        std::string after; // once "x" of Software\A is set to 2
+    } cases[] = {
+        {"values this registry cannot read",
+         "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\A]\n\"Odd\"=dword:\n"
+         "\"Big\"=dword:123456789\n\"x\"=dword:00000001\n",
+         "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\A]\n\"Odd\"=dword:\n"
+         "\"Big\"=dword:123456789\n\"x\"=dword:00000002\n"},
+        {"comments, spacing and line ends of its own",
+         "REGEDIT4\r\n; made by hand\r\n[HKEY_CURRENT_USER\\Software\\A]  \r\n"
+         "\"y\" = \"two words\"\r\n;\"x\"=dword:00000000\r\n\r\n\r\n[-HKEY_CURRENT_USER\\Gone]\r\n"
+         "\"z\"=hex:01,\\\r\n  02\r\n",
+         "REGEDIT4\r\n; made by hand\r\n[HKEY_CURRENT_USER\\Software\\A]  \r\n"
+         "\"y\" = \"two words\"\r\n\"x\"=dword:00000002\r\n;\"x\"=dword:00000000\r\n\r\n\r\n"
+         "[-HKEY_CURRENT_USER\\Gone]\r\n\"z\"=hex:01,\\\r\n  02\r\n"},
+        {"Windows-1252 text",
+         "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Caf\xE9]\n\"N\xE4me\"=\"M\xFCller \x80\"\n\n"
+         "[HKEY_CURRENT_USER\\Software\\A]\n\"x\"=dword:00000001",
+         "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Caf\xE9]\n\"N\xE4me\"=\"M\xFCller \x80\"\n\n"
+         "[HKEY_CURRENT_USER\\Software\\A]\n\"x\"=dword:00000002"},
+        {"a byte-order mark before the first key",
+         "\xEF\xBB\xBF[HKEY_CURRENT_USER\\Software\\A]\n\"x\"=dword:00000001\n",
+         "\xEF\xBB\xBF[HKEY_CURRENT_USER\\Software\\A]\n\"x\"=dword:00000002\n"},
+        {"a second section of the same key",
+         "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\A]\n\"x\"=dword:00000001\n\n"
+         "[HKEY_CURRENT_USER\\Software\\B]\n\n[HKEY_CURRENT_USER\\Software\\a]\n\"w\"=dword:1\n",
+         "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\A]\n\"x\"=dword:00000002\n\n"
+         "[HKEY_CURRENT_USER\\Software\\B]\n\n[HKEY_CURRENT_USER\\Software\\a]\n\"w\"=dword:1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDevice device;
+        device.WriteRegistry(c.before);
+        auto key = RegKey::Open(Hive::CurrentUser, L"Software\\A");
+        ASSERT_TRUE(key);
+        EXPECT_TRUE(key->SetDword(L"x", 2));
+        EXPECT_EQ(device.ReadRegistry(), c.after);
+        EXPECT_EQ(key->QueryDword(L"x"), 2u);
+    }
+}
+
+// What those files hold reads as it was meant: a value that cannot be read is missing, not
+// cut to another, and text is neither replaced nor the first key lost.
+TEST(Registry, ReadsWhatEachEncodingHolds) {
+    TempDevice device;
+    device.WriteRegistry("\xEF\xBB\xBF[HKEY_CURRENT_USER\\Software\\A]\n\"Odd\"=dword:\n"
+                         "\"Big\"=dword:123456789\n\"Hex\"=hex(10000000a):01\n"
+                         "\"x\"=dword:FFFFFFFF\n");
+    auto a = RegKey::Open(Hive::CurrentUser, L"Software\\A");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->QueryValue(L"Odd"), std::nullopt);
+    EXPECT_EQ(a->QueryValue(L"Big"), std::nullopt);
+    EXPECT_EQ(a->QueryValue(L"Hex"), std::nullopt);
+    EXPECT_EQ(a->QueryDword(L"x"), 0xFFFFFFFFu);
+
+    device.WriteRegistry("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Caf\xE9]\n"
+                         "\"N\xE4me\"=\"M\xFCller \x80\"\n");
+    auto cafe = RegKey::Open(Hive::CurrentUser, L"Software\\CAF\u00C9");
+    ASSERT_TRUE(cafe);
+    EXPECT_EQ(cafe->path(), L"Software\\Caf\u00E9");
+    EXPECT_EQ(cafe->QueryString(L"N\u00E4me"), L"M\u00FCller \u20AC");
+    EXPECT_TRUE(cafe->SetString(L"Stra\u00DFe", L"\u00E9t\u00E9"));
+    EXPECT_TRUE(cafe->SetString(L"Wide", L"\u4E2D"));
+    EXPECT_EQ(device.ReadRegistry(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Caf\xE9]\n"
+                                     "\"N\xE4me\"=\"M\xFCller \x80\"\n"
+                                     "\"Stra\xDF"
+                                     "e\"=\"\xE9t\xE9\"\n"
+                                     "\"Wide\"=hex(1):2d,4e,00,00\n");
+    EXPECT_EQ(cafe->QueryString(L"Wide"), L"\u4E2D");
+    EXPECT_FALSE(RegKey::Create(Hive::CurrentUser, L"Software\\\u4E2D"));
+}
+
+// A link named registry.reg or registry.reg.lock could lead out of the device: the registry
+// neither reads nor creates anything through one.
+TEST(Registry, LinksAreRefused) {
+    TempDevice outside;
+    outside.WriteFile(L"\\outside.reg",
+                      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Outside]\n\"x\"=dword:00000001\n");
+    const struct {
+        const char* link;
+        fs::path target;
+    } cases[] = {
+        {"registry.reg", outside.Host(L"\\outside.reg")},
+        {"registry.reg", outside.Host(L"\\missing.reg")},
+        {"registry.reg.lock", outside.Host(L"\\outside.reg")},
+        {"registry.reg.lock", outside.Host(L"\\missing.lock")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.link) + " -> " + c.target.string());
+        TempDevice device;
+        fs::create_symlink(c.target, device.root() / c.link);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(RegKey::Open(Hive::CurrentUser, L"Software\\Outside"));
+        EXPECT_FALSE(RegKey::Create(Hive::CurrentUser, L"Software\\New"));
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("symbolic link"), std::string::npos);
+        EXPECT_EQ(outside.ReadFile(L"\\outside.reg"),
+                  "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Outside]\n\"x\"=dword:00000001\n");
+        EXPECT_FALSE(outside.Exists(L"\\missing.reg"));
+        EXPECT_FALSE(outside.Exists(L"\\missing.lock"));
+        EXPECT_TRUE(fs::is_symlink(device.root() / c.link));
+    }
+}
+
+// A write that runs out of space keeps the registry it would have replaced.
+TEST(Registry, FullStorageKeepsTheOldFile) {
+    const std::string before =
+        "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\A]\n\"x\"=dword:00000001\n";
+    for (off_t limit : {off_t(0), off_t(20), off_t(before.size())}) {
+        SCOPED_TRACE(limit);
+        TempDevice device;
+        device.WriteRegistry(before);
+        EXPECT_EQ(RunWithFileSizeLimit(limit,
+                                       [] {
+                                           auto key =
+                                               RegKey::Open(Hive::CurrentUser, L"Software\\A");
+                                           return key && key->SetString(L"Name", L"a long name");
+                                       }),
+                  0);
+        EXPECT_EQ(device.ReadRegistry(), before);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(device.root()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
+    }
 }
 
 // Every change is a locked read, modify and replace, so writers in separate processes

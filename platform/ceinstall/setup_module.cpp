@@ -26,11 +26,9 @@ int SetupModule::InstallInit(bool previouslyInstalled, const std::wstring& insta
                          : codeINSTALL_INIT_CONTINUE;
 }
 
-int SetupModule::InstallExit(const std::wstring& installDir, InstallCount failedFolders,
-                             InstallCount failedFiles) const {
-    return m_installExit
-               ? m_installExit(nullptr, installDir.c_str(), failedFolders, failedFiles, 0, 0, 0)
-               : codeINSTALL_EXIT_DONE;
+int SetupModule::InstallExit(const std::wstring& installDir) const {
+    return m_installExit ? m_installExit(nullptr, installDir.c_str(), 0, 0, 0, 0, 0)
+                         : codeINSTALL_EXIT_DONE;
 }
 
 int SetupModule::UninstallInit(const std::wstring& installDir) const {

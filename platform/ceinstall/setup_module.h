@@ -18,8 +18,8 @@ public:
     const std::string& error() const { return m_error; }
 
     int InstallInit(bool previouslyInstalled, const std::wstring& installDir) const;
-    int InstallExit(const std::wstring& installDir, InstallCount failedFolders,
-                    InstallCount failedFiles) const;
+    // Called only once everything is installed, so no count of failures is ever passed.
+    int InstallExit(const std::wstring& installDir) const;
     int UninstallInit(const std::wstring& installDir) const;
     int UninstallExit() const;
 

@@ -1,35 +1,19 @@
 // What the installer accepts from a package's manifest and from the command line before it
 // writes anything.
 #include "platform/ceinstall/installer.h"
+#include "tests/setup/device_snapshot.h"
 #include "tests/support/temp_device.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kFixtures = SETUP_FIXTURES_DIR;
-
-// Every entry below the root with its bytes, so a test sees anything written anywhere.
-std::map<std::string, std::string> Snapshot(const fs::path& root) {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        std::string content = "<folder>";
-        if (entry.is_regular_file()) {
-            std::ostringstream bytes;
-            bytes << std::ifstream(entry.path(), std::ios::binary).rdbuf();
-            content = bytes.str();
-        }
-        entries[fs::relative(entry.path(), root).string()] = content;
-    }
-    return entries;
-}
 
 class InstallManifest : public testing::Test {
 protected:
@@ -94,13 +78,13 @@ TEST_F(InstallManifest, RefusesBeforeWritingAnything) {
         fs::remove(package / "package.manifest");
         if (!c.manifest.empty())
             WriteManifest(c.manifest);
-        const auto before = Snapshot(device.root());
+        const auto before = SnapshotOf(device.root());
 
         InstallReport report = InstallPackage(package);
 
         EXPECT_EQ(report.outcome, InstallOutcome::Failed) << c.what;
         EXPECT_FALSE(report.message.empty()) << c.what;
-        EXPECT_EQ(Snapshot(device.root()), before) << c.what << ": " << report.message;
+        EXPECT_EQ(SnapshotOf(device.root()), before) << c.what << ": " << report.message;
         EXPECT_TRUE(fs::is_empty(outside)) << c.what;
     }
     fs::remove_all(outside);
@@ -110,12 +94,12 @@ TEST_F(InstallManifest, RefusesTheManifestsThatOnceEscapedTheirFolders) {
     for (const auto& fixture : fs::directory_iterator(kFixtures / "manifests")) {
         fs::copy_file(fixture.path(), package / "package.manifest",
                       fs::copy_options::overwrite_existing);
-        const auto before = Snapshot(device.root());
+        const auto before = SnapshotOf(device.root());
 
         InstallReport report = InstallPackage(package);
 
         EXPECT_EQ(report.outcome, InstallOutcome::Failed) << fixture.path().filename();
-        EXPECT_EQ(Snapshot(device.root()), before) << fixture.path().filename();
+        EXPECT_EQ(SnapshotOf(device.root()), before) << fixture.path().filename();
     }
 }
 
@@ -140,21 +124,21 @@ TEST_F(InstallManifest, UninstallRefusesANameThatIsNotOnePlainName) {
     device.WriteFile(L"\\package.manifest", "Name=..\\..\nInstallDir=\\Program Files\\Evil\n");
     device.WriteFile(L"\\installed.list", "\\registry.reg\n");
     for (const wchar_t* name : {L"..", L"..\\..", L"../..", L".", L"", L"a\\..\\..", L"x\ty"}) {
-        const auto before = Snapshot(device.root());
+        const auto before = SnapshotOf(device.root());
 
         InstallReport report = UninstallPackage(name);
 
         EXPECT_EQ(report.outcome, InstallOutcome::Failed) << fs::path(name);
         EXPECT_FALSE(report.message.empty()) << fs::path(name);
-        EXPECT_EQ(Snapshot(device.root()), before) << fs::path(name);
+        EXPECT_EQ(SnapshotOf(device.root()), before) << fs::path(name);
     }
 }
 
 TEST_F(InstallManifest, UninstallOfAPackageNeverInstalledChangesNothing) {
-    const auto before = Snapshot(device.root());
+    const auto before = SnapshotOf(device.root());
 
     InstallReport report = UninstallPackage(L"Tool");
 
     EXPECT_EQ(report.outcome, InstallOutcome::Failed);
-    EXPECT_EQ(Snapshot(device.root()), before);
+    EXPECT_EQ(SnapshotOf(device.root()), before);
 }

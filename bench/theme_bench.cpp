@@ -157,8 +157,7 @@ bool Measure(int count) {
 } // namespace
 
 int main() {
-    SetInstallDirectory(INSTALL_FOLDER);
-    SetShowProgressDialog(false);
+    StartEngine(INSTALL_FOLDER, false);
     // On a disk, write-back of the files the runs before wrote falls into the runs after it;
     // TMPDIR=/dev/shm compares the work itself.
     std::printf("Devices in %s; best of %d runs, in seconds; images of %zu KiB, deflate level "

@@ -5,6 +5,9 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+#include <cassert>
+#include <cstdio>
+
 namespace {
 
 std::wstring InApplicationFolder(const wchar_t* name) {
@@ -29,8 +32,8 @@ std::wstring GetWindowsFolder() {
 }
 
 std::wstring GetApplicationFolder() {
-    if (!g_engine.installDirectory.empty())
-        return WithoutTrailingBackslashes(g_engine.installDirectory);
+    if (const std::wstring& folder = EngineInstallDirectory(); !folder.empty())
+        return WithoutTrailingBackslashes(folder);
     // Unlike GetDirectoryOfPath, a program file in the root folder gives an empty folder, so
     // that every joined path still reads "\Name".
     std::wstring module = GetModulePath();
@@ -104,12 +107,16 @@ std::string ToAnsi(const std::wstring& text) {
     return ce::ToAnsiText(text);
 }
 
-void SetShowProgressDialog(bool show) {
-    g_engine.showProgressDialog = show;
-}
-
-void SetInstallDirectory(const std::wstring& folder) {
-    g_engine.installDirectory = folder;
+bool StartEngine(const std::wstring& installDirectory, bool showProgressDialog) {
+    if (g_engine.start == EngineStart::AsTheCustomizer) {
+        std::fputs("StartEngine came after another engine call\n", stderr);
+        assert(!"StartEngine came after another engine call");
+        return false;
+    }
+    g_engine.start = EngineStart::Given;
+    g_engine.installDirectory = installDirectory;
+    g_engine.showProgressDialog = showProgressDialog;
+    return true;
 }
 
 ScopedNormalAttributes::ScopedNormalAttributes(std::wstring path)

@@ -14,7 +14,14 @@ struct TodayItemsSnapshot {
     std::vector<TodayItemEntry> items; // in registry enumeration order
 };
 
+enum class EngineStart {
+    NotYet,
+    AsTheCustomizer, // a setting was read before any StartEngine: the customizer's defaults
+    Given,           // by StartEngine
+};
+
 struct EngineState {
+    EngineStart start = EngineStart::NotYet;
     bool showProgressDialog = true;
     std::wstring installDirectory; // empty: the folder of the running program file
     bool workingCopyActive = false;
@@ -24,3 +31,8 @@ struct EngineState {
 };
 
 extern EngineState g_engine;
+
+// The settings StartEngine gives. Reading one before any StartEngine starts the engine as the
+// customizer: the running program file's folder, with progress dialogs.
+const std::wstring& EngineInstallDirectory();
+bool EngineShowsProgressDialog();

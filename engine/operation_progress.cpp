@@ -3,7 +3,7 @@
 #include "engine/engine_state.h"
 
 OperationProgress::OperationProgress(const std::wstring& title, int low, int high) {
-    if (g_engine.showProgressDialog)
+    if (EngineShowsProgressDialog())
         m_window = ce::GetUserInterface().ShowProgress(title, low, high);
 }
 

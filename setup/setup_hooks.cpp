@@ -23,9 +23,9 @@ SETUP_EXPORT int Uninstall_Init(InstallWindow parent, const wchar_t* installDire
     // The hooks run inside the installer's application, whose windows the engine's logic uses.
     ce::UseGuiUserInterface();
     // This library carries no progress layout, and the program file running it is the
-    // installer, so the install folder must be named before any engine call.
-    SetShowProgressDialog(0);
-    SetInstallDirectory(installDirectory);
+    // installer.
+    if (!StartEngine(installDirectory, false))
+        return codeUNINSTALL_INIT_CANCEL;
     RecoverAfterInterruptedRun();
     int answer = ce::MessageBox(static_cast<wxWindow*>(parent),
                                 "Would you like to keep your V2DC themes and settings?",

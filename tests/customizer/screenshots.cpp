@@ -79,7 +79,7 @@ const Screenshot kScreenshots[] = {
 void PrepareCustomizer() {
     LoadCustomizerLayouts();
     // The sample device holds the customizer where its package installs it.
-    SetInstallDirectory(L"\\Program Files\\Vorlin2DConfig");
+    StartEngine(L"\\Program Files\\Vorlin2DConfig", true);
 }
 
 } // namespace

@@ -44,7 +44,7 @@ TEST_F(Preview, GivesNoPictureForWhatDoesNotDecode) {
 
 TEST(ArchiveLiesInThemesFolder, OnlyWhenItsParentIsTheThemesFolder) {
     TempDevice device;
-    SetInstallDirectory(L"\\Program Files\\V2DC");
+    StartEngine(L"\\Program Files\\V2DC", true);
     const std::pair<const wchar_t*, bool> cases[] = {
         {L"\\Program Files\\V2DC\\Themes\\Blue.zip", true},
         {L"\\program files\\v2dc\\THEMES\\Blue.zip", true},
@@ -54,7 +54,7 @@ TEST(ArchiveLiesInThemesFolder, OnlyWhenItsParentIsTheThemesFolder) {
     };
     for (const auto& [path, inside] : cases)
         EXPECT_EQ(ArchiveLiesInThemesFolder(path), inside) << path;
-    SetInstallDirectory(L"");
+    StartEngine(L"", true);
 }
 
 } // namespace

@@ -69,13 +69,13 @@ TEST_F(EngineFiles, ApplicationFolderFollowsTheInstallDirectory) {
         {L"\\", L"\\HTCHomeSettings-BACKUP.xml"},
     };
     for (const Case& c : cases) {
-        SetInstallDirectory(c.installDirectory);
+        StartEngine(c.installDirectory, true);
         EXPECT_EQ(GetPathToHTCHomeSettingsXmlFileBackup(), c.backup) << c.installDirectory;
     }
 }
 
 TEST_F(EngineFiles, WithoutInstallDirectoryTheProgramFileFolderIsTheApplicationFolder) {
-    SetInstallDirectory(L"");
+    StartEngine(L"", true);
     EXPECT_EQ(GetApplicationFolder(), GetDirectoryOfPath(GetModulePath()));
     EXPECT_EQ(GetApplicationFolder().rfind(L"\\Program Files\\", 0), 0u);
 }
@@ -84,7 +84,7 @@ TEST_F(EngineFiles, ProgramFileInTheRootFolderGivesAnEmptyApplicationFolder) {
     // Make the folder of this test program the device root, so it lies directly in "\".
     std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
     setenv("CE_DEVICE_ROOT", program.parent_path().c_str(), 1);
-    SetInstallDirectory(L"");
+    StartEngine(L"", true);
     EXPECT_EQ(GetModulePath(), L"\\" + program.filename().wstring());
     EXPECT_EQ(GetApplicationFolder(), L"");
     EXPECT_EQ(GetPathToHTCHomeSettingsXmlFileBackup(), L"\\HTCHomeSettings-BACKUP.xml");
@@ -102,7 +102,7 @@ TEST_F(EngineFiles, ThemesFolderIsCreatedOnFirstUse) {
 }
 
 TEST_F(EngineFiles, ThemesFolderIsNotCreatedWithoutTheApplicationFolder) {
-    SetInstallDirectory(L"\\Missing\\V2DC");
+    StartEngine(L"\\Missing\\V2DC", true);
     EXPECT_EQ(GetPathToThemeBackupFile(), L"\\Missing\\V2DC\\Themes\\DefaultThemeBACKUP.v2dct");
     EXPECT_FALSE(device.Exists(L"\\Missing"));
 }

@@ -22,7 +22,7 @@ protected:
         g_engine = EngineState();
         device.MakeFolder(L"\\Windows");
         device.MakeFolder(INSTALL_FOLDER);
-        SetInstallDirectory(INSTALL_FOLDER);
+        StartEngine(INSTALL_FOLDER, true);
     }
     ~EngineTest() override { g_engine = EngineState(); }
 

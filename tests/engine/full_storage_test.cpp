@@ -95,7 +95,7 @@ TEST_F(FullStorage, AFailedWriteIsReportedAndLeavesEveryFileAsItWas) {
         for (const auto& entry : std::filesystem::directory_iterator(device.root()))
             std::filesystem::remove_all(entry.path());
         g_engine = EngineState();
-        SetInstallDirectory(INSTALL_FOLDER);
+        StartEngine(INSTALL_FOLDER, true);
         device.MakeFolder(L"\\Windows");
         device.MakeFolder(THEMES);
         c.prepare();

@@ -15,7 +15,7 @@ inline const std::wstring THEME_BACKUP = THEMES + L"\\DefaultThemeBACKUP.v2dct";
 class ThemeTest : public EngineTest {
 protected:
     // Tests without a display run the engine as the setup module does, without progress.
-    ThemeTest() { SetShowProgressDialog(false); }
+    ThemeTest() { StartEngine(INSTALL_FOLDER, false); }
 
     // Creates missing folders on the way.
     void WriteArchive(const std::wstring& devicePath, const std::vector<ZipEntry>& entries) const {

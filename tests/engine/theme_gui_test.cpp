@@ -22,7 +22,7 @@ protected:
         InitCustomizerResources();
     }
     ThemeGui() {
-        SetShowProgressDialog(true);
+        StartEngine(INSTALL_FOLDER, true);
         device.WriteFile(LIVE, "<HTCHome/>");
         device.WriteFile(L"\\Windows\\hh_clock.png", "installed clock");
     }

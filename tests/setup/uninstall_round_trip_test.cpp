@@ -93,8 +93,7 @@ protected:
     // What a customizer run leaves: the settings backup, the theme backup, an applied theme,
     // and the Today items set back as the program ends.
     void UseTheCustomizer() {
-        SetInstallDirectory(kInstallDir);
-        SetShowProgressDialog(false);
+        StartEngine(kInstallDir, false);
         BackupSettings(false);
         BackupTheme(true);
         device.WriteFile(kInstallDir + L"\\staging\\hh_clock.png", "theme clock");

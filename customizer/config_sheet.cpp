@@ -8,7 +8,7 @@
 #include "customizer/tabs_page.h"
 #include "customizer/themes_page.h"
 
-#include <wx/bookctrl.h>
+#include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/xrc/xmlres.h>
 
@@ -22,6 +22,18 @@ const wxSize kPhoneClientSize(240, 320);
 // unit across, so the 156-unit pages fit its width.
 constexpr int kPhoneFontPoints = 7;
 
+// The phone shows the six tabs side by side. GTK pads each tab for a desktop, so that only two
+// fit the phone's width and the rest hide behind scroll arrows.
+class CompactNotebook : public wxNotebook {
+public:
+    explicit CompactNotebook(wxWindow* parent) : wxNotebook(parent, wxID_ANY) {
+#ifdef __WXGTK3__
+        GTKApplyCssStyle(
+            "tab { padding: 1px 2px; margin: 0; border-width: 0; min-width: 0; min-height: 0; }");
+#endif
+    }
+};
+
 } // namespace
 
 CConfigSheet::CConfigSheet(const wxString& caption, wxWindow* parent, size_t firstPage)
@@ -33,12 +45,18 @@ CConfigSheet::CConfigSheet(const wxString& caption, wxWindow* parent, size_t fir
     // own text (the Tabs page's list) inherit it.
     SetFont(wxFont(kPhoneFontPoints, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
     Create(parent, wxID_ANY, caption);
-    CreateButtons(wxOK | wxCANCEL);
+    // One row under the pages: the shown page's commands beside the sheet's own.
+    GetInnerSizer()->Add(wxXmlResource::Get()->LoadPanel(this, "129"), 0, wxEXPAND);
     Bind(wxEVT_INIT_DIALOG, &CConfigSheet::OnInitDialog, this);
+    Bind(wxEVT_BUTTON, &CConfigSheet::OnApply, this, kCommandApply);
     Bind(wxEVT_BUTTON, &CConfigSheet::OnOK, this, wxID_OK);
 }
 
 CConfigSheet::~CConfigSheet() = default;
+
+wxBookCtrlBase* CConfigSheet::CreateBookCtrl() {
+    return new CompactNotebook(this);
+}
 
 void CConfigSheet::AddPages() {
     AddPage(new CTabsPage(this));
@@ -54,14 +72,9 @@ void CConfigSheet::AddPages() {
 }
 
 void CConfigSheet::AddPage(CConfigPage* page) {
-    // The holder carries the page's command bar below the page, where it does not scroll.
+    // The tab holds the page's place until the page's window is made on its first showing.
     auto* holder = new wxPanel(GetBookCtrl());
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(wxXmlResource::Get()->LoadPanel(holder, "129"), 0, wxEXPAND);
-    holder->SetSizer(column);
-    // The bar is seen only on the page's tab, so the page is made by the time it is pressed.
-    holder->Bind(
-        wxEVT_BUTTON, [page](wxCommandEvent&) { page->OnOK(); }, kCommandApply);
+    holder->SetSizer(new wxBoxSizer(wxVERTICAL));
     GetBookCtrl()->AddPage(holder, page->GetCaption());
     m_pages.emplace_back(page);
 }
@@ -75,7 +88,7 @@ void CConfigSheet::ActivatePage(size_t index) {
         page->CreatePage(holder);
         // The page takes what room is left; its own layout size only sets its scroll range.
         page->SetMinSize(wxSize(0, 0));
-        holder->GetSizer()->Prepend(page, 1, wxEXPAND);
+        holder->GetSizer()->Add(page, 1, wxEXPAND);
         holder->Layout();
     }
     page->Show();
@@ -97,6 +110,11 @@ void CConfigSheet::OnPageChanged(wxBookCtrlEvent& event) {
     if (left < m_pages.size() && m_pages[left]->IsCreated())
         m_pages[left]->Hide();
     ActivatePage(event.GetSelection());
+}
+
+void CConfigSheet::OnApply(wxCommandEvent&) {
+    // The shown page has been made by the time its tab shows.
+    m_pages[GetBookCtrl()->GetSelection()]->OnOK();
 }
 
 void CConfigSheet::OnOK(wxCommandEvent&) {

@@ -65,7 +65,7 @@ TEST_F(StartUp, MakesEachPageWhenFirstShownAndShowsOnlyThePageOnShow) {
     Run([&](CConfigSheet& sheet) {
         CConfigPage* tabs = ShownPage(sheet);
         EXPECT_TRUE(tabs->IsShown());
-        EXPECT_EQ(sheet.GetBookCtrl()->GetPage(1)->GetChildren().size(), 1u); // its command bar
+        EXPECT_TRUE(sheet.GetBookCtrl()->GetPage(1)->GetChildren().empty());
         ShowPage(sheet, 1);
         CConfigPage* home = ShownPage(sheet);
         EXPECT_TRUE(home->IsShown());

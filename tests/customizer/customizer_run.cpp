@@ -87,11 +87,11 @@ CConfigPage* ShownPage(CConfigSheet& sheet) {
 }
 
 void PressApply(CConfigSheet& sheet) {
-    Click(sheet.GetBookCtrl()->GetCurrentPage()->FindWindow(1));
+    Click(sheet.FindWindow(1));
 }
 
 void PressPageCancel(CConfigSheet& sheet) {
-    Click(sheet.GetBookCtrl()->GetCurrentPage()->FindWindow(2));
+    Click(sheet.FindWindow(2));
 }
 
 void PressOK(CConfigSheet& sheet) {

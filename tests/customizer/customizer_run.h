@@ -62,7 +62,7 @@ template <class Control> Control* PageControl(CConfigSheet& sheet, int id) {
     EXPECT_TRUE(found) << "no control " << id;
     return dynamic_cast<Control*>(found);
 }
-// The shown page's command bar.
+// The shown page's commands.
 void PressApply(CConfigSheet& sheet);
 void PressPageCancel(CConfigSheet& sheet);
 // The sheet's own buttons.

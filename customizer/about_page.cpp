@@ -1,6 +1,8 @@
 #include "customizer/about_page.h"
 
-#include <wx/listbox.h>
+#include "customizer/name_list.h"
+
+#include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/xrc/xmlres.h>
 
@@ -35,11 +37,9 @@ CAboutPage::CAboutPage(CConfigSheet* sheet) : CConfigPage(sheet, 108, 136, 142) 
 bool CAboutPage::OnInitDialog() {
     CConfigPage::OnInitDialog();
     m_version = XRCCTRL(*this, "1032", wxStaticText);
-    m_credits = XRCCTRL(*this, "1036", wxListBox);
+    m_credits = XRCCTRL(*this, "1036", wxListCtrl);
     m_version->SetLabel(
         wxString::Format("Version %d.%d.%d", kVersionMajor, kVersionMinor, kVersionBuild));
-    m_credits->Clear();
-    for (const char* line : kCredits)
-        m_credits->Append(line);
+    FillNameList(*m_credits, {std::begin(kCredits), std::end(kCredits)});
     return false;
 }

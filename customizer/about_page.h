@@ -2,7 +2,7 @@
 // The About page: program icon, product line, version and the acknowledgements.
 #include "customizer/config_page.h"
 
-class wxListBox;
+class wxListCtrl;
 class wxStaticText;
 
 class CAboutPage : public CConfigPage {
@@ -14,5 +14,5 @@ protected:
 
 private:
     wxStaticText* m_version = nullptr;
-    wxListBox* m_credits = nullptr;
+    wxListCtrl* m_credits = nullptr;
 };

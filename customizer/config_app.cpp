@@ -13,6 +13,8 @@
 #include <wx/image.h>
 #include <wx/xrc/xmlres.h>
 
+#include <cstdlib>
+
 void InitCustomizerResources();
 
 namespace {
@@ -27,12 +29,20 @@ int CConfigApp::OnRun() {
     ce::SingleInstance instance;
     if (instance.BringRunningCopyToFront(kRaiseTries, kRaiseIntervalMs))
         return 0;
+    PrepareCustomizerWindows();
+    InitInstance();
+    return 0;
+}
+
+void PrepareCustomizerWindows() {
     // The program icon, the pictures and the theme previews are PNG and JPEG files.
     wxInitAllImageHandlers();
     wxXmlResource::Get()->InitAllHandlers();
     InitCustomizerResources();
-    InitInstance();
-    return 0;
+    // GTK draws a scroll bar only while the pointer moves over it, so a list that scrolls
+    // sideways looked like one that cuts its names off. The phone's bars always show. GTK
+    // reads this as each scrolled window is made, and a user's own setting stands.
+    setenv("GTK_OVERLAY_SCROLLING", "0", 0);
 }
 
 void CConfigApp::InitInstance() {

@@ -12,3 +12,7 @@ public:
     // the Today items back.
     static void InitInstance();
 };
+
+// What the program's windows need before the first one opens: the handlers of the pictures
+// and layouts, the layouts themselves, and scroll bars that show.
+void PrepareCustomizerWindows();

@@ -64,6 +64,8 @@ void CConfigPage::EndSheet(int result) {
 wxRect CConfigPage::GetChildrenExtent() const {
     wxRect extent;
     for (const wxWindow* child : GetChildren()) {
+        if (child == m_scrollBar)
+            continue;
         wxRect rect = child->GetRect();
         extent.width = std::max(extent.width, rect.x + rect.width);
         extent.height = std::max(extent.height, rect.y + rect.height);
@@ -91,10 +93,20 @@ void CConfigPage::MoveContents(int dy) {
             child->Move(child->GetPosition() + wxPoint(0, dy));
 }
 
+void CConfigPage::ContentsResized() {
+    // Measured where the controls stand at rest.
+    wxRect extent = GetChildrenExtent();
+    m_contentExtent = wxRect(0, 0, extent.width, extent.height + m_nScrollOffset);
+    LayOutScrollBar();
+}
+
 void CConfigPage::OnSize(wxSizeEvent& event) {
     event.Skip();
-    if (!m_scrollBar)
-        return; // sized before it was set up
+    if (m_scrollBar) // else sized before it was set up
+        LayOutScrollBar();
+}
+
+void CConfigPage::LayOutScrollBar() {
     MoveContents(m_nScrollOffset);
     m_nScrollOffset = 0;
     wxSize client = GetClientSize();

@@ -30,6 +30,9 @@ protected:
     virtual bool OnInitDialog();
     // Ends the sheet with result (wxID_OK or wxID_CANCEL); no page's OK step runs.
     void EndSheet(int result);
+    // A control changed its size after the page was set up: the scroll range takes in the
+    // controls' new extent, and the page scrolls back to its top as after a size change.
+    void ContentsResized();
 
 private:
     wxRect GetChildrenExtent() const;
@@ -38,6 +41,8 @@ private:
     // Moves every control but the scroll bar down by dy pixels.
     void MoveContents(int dy);
     void OnSize(wxSizeEvent& event);
+    // Shows the scroll bar when the page is shorter than its contents, at offset 0.
+    void LayOutScrollBar();
     void OnVScroll(wxScrollEvent& event);
     void OnPaint(wxPaintEvent& event);
 

@@ -2,6 +2,7 @@
 
 #include "customizer/file_browser_dialog.h"
 #include "customizer/message_box.h"
+#include "customizer/name_list.h"
 #include "customizer/theme_preview.h"
 #include "engine/apply_theme.h"
 #include "engine/engine_files.h"
@@ -11,7 +12,7 @@
 #include "platform/gui/ui.h"
 
 #include <wx/button.h>
-#include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/statbmp.h>
 #include <wx/xrc/xmlres.h>
 
@@ -19,19 +20,21 @@ CThemesPage::CThemesPage(CConfigSheet* sheet) : CConfigPage(sheet, 106, 134, 140
 
 bool CThemesPage::OnInitDialog() {
     CConfigPage::OnInitDialog();
-    m_themeList = XRCCTRL(*this, "1013", wxListBox);
+    m_themeList = XRCCTRL(*this, "1013", wxListCtrl);
     m_preview = XRCCTRL(*this, "1024", wxStaticBitmap);
     m_removeButton = XRCCTRL(*this, "1019", wxButton);
     Bind(wxEVT_BUTTON, &CThemesPage::OnApplyTheme, this, 1014);
     Bind(wxEVT_BUTTON, &CThemesPage::OnAddTheme, this, 1015);
     Bind(wxEVT_BUTTON, &CThemesPage::OnRemoveTheme, this, 1019);
-    Bind(wxEVT_LISTBOX, &CThemesPage::OnSelChangeThemeList, this, 1013);
+    Bind(wxEVT_LIST_ITEM_SELECTED, &CThemesPage::OnSelChangeThemeList, this, 1013);
 
     ce::WaitCursor wait;
     wxSize size = PreviewSizeFor(m_removeButton->GetSize().GetWidth());
     m_nPreviewWidth = size.GetWidth();
     m_nPreviewHeight = size.GetHeight();
     ShowPreview(GetPathToNullThemePreview());
+    // The preview stands below the layout's extent, and the page must scroll to all of it.
+    ContentsResized();
     return false;
 }
 
@@ -109,7 +112,7 @@ void CThemesPage::RemoveTheme(const std::wstring& name) {
         ce::DeleteFile(path);
 }
 
-void CThemesPage::OnSelChangeThemeList(wxCommandEvent&) {
+void CThemesPage::OnSelChangeThemeList(wxListEvent&) {
     std::optional<std::wstring> name = SelectedThemeName();
     if (!name)
         return;
@@ -121,21 +124,19 @@ void CThemesPage::FillThemeList() {
     ce::WaitCursor wait;
     std::vector<std::wstring> names;
     GetThemeNames(&names);
-    // The list box scrolls sideways to its widest name by itself (wxLB_HSCROLL).
-    m_themeList->Clear();
-    for (const std::wstring& name : names)
-        m_themeList->Append(name);
+    FillNameList(*m_themeList, {names.begin(), names.end()});
 }
 
 std::optional<std::wstring> CThemesPage::SelectedThemeName() const {
-    int selection = m_themeList->GetSelection();
-    if (selection < 0 || selection >= static_cast<int>(m_themeList->GetCount()))
+    std::optional<long> row = SelectedRow(*m_themeList);
+    if (!row)
         return std::nullopt;
-    return m_themeList->GetString(selection).ToStdWstring();
+    return m_themeList->GetItemText(*row).ToStdWstring();
 }
 
 void CThemesPage::ShowPreview(const std::wstring& picturePath) {
     wxImage thumbnail = LoadPreviewImage(picturePath, m_nPreviewWidth, m_nPreviewHeight);
     m_preview->SetBitmap(thumbnail.IsOk() ? wxBitmap(thumbnail) : wxNullBitmap);
-    m_preview->SetSize(thumbnail.IsOk() ? thumbnail.GetSize() : wxSize(0, 0));
+    // Every thumbnail has the preview's size, so the place stays the same without a picture.
+    m_preview->SetSize(m_nPreviewWidth, m_nPreviewHeight);
 }

@@ -7,7 +7,8 @@
 #include <string>
 
 class wxButton;
-class wxListBox;
+class wxListCtrl;
+class wxListEvent;
 class wxStaticBitmap;
 
 class CThemesPage : public CConfigPage {
@@ -24,7 +25,7 @@ private:
     void OnApplyTheme(wxCommandEvent& event);
     void OnAddTheme(wxCommandEvent& event);
     void OnRemoveTheme(wxCommandEvent& event);
-    void OnSelChangeThemeList(wxCommandEvent& event);
+    void OnSelChangeThemeList(wxListEvent& event);
     void FillThemeList();
     void ApplySelectedTheme();
     void RemoveTheme(const std::wstring& name);
@@ -36,5 +37,5 @@ private:
     int m_nPreviewHeight = 100;
     wxStaticBitmap* m_preview = nullptr;
     wxButton* m_removeButton = nullptr;
-    wxListBox* m_themeList = nullptr;
+    wxListCtrl* m_themeList = nullptr;
 };

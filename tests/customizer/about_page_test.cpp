@@ -2,7 +2,6 @@
 #include "tests/customizer/customizer_run.h"
 
 #include <gtest/gtest.h>
-#include <wx/listbox.h>
 #include <wx/stattext.h>
 
 namespace {
@@ -13,17 +12,31 @@ using AboutPage = CustomizerRun;
 
 TEST_F(AboutPage, ShowsTheVersionAndTheCredits) {
     wxString version;
-    wxArrayString credits;
+    std::vector<wxString> credits;
     Run([&](CConfigSheet& sheet) {
         ShowPage(sheet, kAboutPage);
         version = PageControl<wxStaticText>(sheet, 1032)->GetLabel();
-        credits = PageControl<wxListBox>(sheet, 1036)->GetStrings();
+        credits = RowTexts(*PageControl<wxListCtrl>(sheet, 1036));
         PressCancel(sheet);
     });
     EXPECT_EQ(version, "Version 0.13.154");
     ASSERT_EQ(credits.size(), 14u);
     EXPECT_EQ(credits[4], "...");
     EXPECT_EQ(credits[12], "...");
+}
+
+TEST_F(AboutPage, TheCreditsScrollSidewaysToTheLongestLine) {
+    Run([&](CConfigSheet& sheet) {
+        ShowPage(sheet, kAboutPage);
+        wxListCtrl* credits = PageControl<wxListCtrl>(sheet, 1036);
+        int widest = 0;
+        for (const wxString& line : RowTexts(*credits))
+            widest = std::max(widest, credits->GetTextExtent(line).x);
+        EXPECT_GT(widest, credits->GetClientSize().x);
+        EXPECT_GE(credits->GetColumnWidth(0), widest);
+        EXPECT_LT(credits->GetColumnWidth(0), widest + 20);
+        PressCancel(sheet);
+    });
 }
 
 TEST_F(AboutPage, ApplyAndCancelChangeNothing) {

@@ -86,6 +86,13 @@ CConfigPage* ShownPage(CConfigSheet& sheet) {
     return nullptr;
 }
 
+std::vector<wxString> RowTexts(const wxListCtrl& list) {
+    std::vector<wxString> rows;
+    for (long row = 0; row < list.GetItemCount(); ++row)
+        rows.push_back(list.GetItemText(row));
+    return rows;
+}
+
 void PressApply(CConfigSheet& sheet) {
     Click(sheet.FindWindow(1));
 }

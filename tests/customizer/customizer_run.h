@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 #include <wx/defs.h>
+#include <wx/listctrl.h>
 #include <wx/window.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CConfigSheet;
 
@@ -62,6 +64,8 @@ template <class Control> Control* PageControl(CConfigSheet& sheet, int id) {
     EXPECT_TRUE(found) << "no control " << id;
     return dynamic_cast<Control*>(found);
 }
+// The rows of a list of names, top to bottom.
+std::vector<wxString> RowTexts(const wxListCtrl& list);
 // The shown page's commands.
 void PressApply(CConfigSheet& sheet);
 void PressPageCancel(CConfigSheet& sheet);

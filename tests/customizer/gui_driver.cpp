@@ -1,17 +1,10 @@
 #include "tests/customizer/gui_driver.h"
 
-#include <wx/image.h>
-#include <wx/xrc/xmlres.h>
-
-void InitCustomizerResources();
+#include "customizer/config_app.h"
 
 void LoadCustomizerLayouts() {
     static bool loaded = false;
-    if (loaded)
-        return;
-    // The layouts show PNG pictures, the program icon among them.
-    wxInitAllImageHandlers();
-    wxXmlResource::Get()->InitAllHandlers();
-    InitCustomizerResources();
+    if (!loaded)
+        PrepareCustomizerWindows();
     loaded = true;
 }

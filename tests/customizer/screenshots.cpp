@@ -9,7 +9,7 @@
 #include "tests/support/window_picture.h"
 
 #include <wx/app.h>
-#include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/treectrl.h>
 #include <wx/xrc/xmlres.h>
 
@@ -58,14 +58,9 @@ template <std::size_t page> void ShowPage(const SavePicture& save) {
 // The Themes page with its first theme selected, so that its preview shows.
 void ShowThemesPage(const SavePicture& save) {
     CConfigSheet* sheet = ShowSheetOn(3);
-    if (auto* themes = dynamic_cast<wxListBox*>(sheet->FindWindow(1013));
-        themes && !themes->IsEmpty()) {
-        themes->SetSelection(0);
-        wxCommandEvent select(wxEVT_LISTBOX, themes->GetId());
-        select.SetEventObject(themes);
-        select.SetInt(0);
-        themes->GetEventHandler()->ProcessEvent(select);
-    }
+    if (auto* themes = dynamic_cast<wxListCtrl*>(sheet->FindWindow(1013));
+        themes && themes->GetItemCount() > 0)
+        themes->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     save(sheet);
 }
 

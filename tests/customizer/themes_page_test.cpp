@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
-#include <wx/listbox.h>
 #include <wx/mstream.h>
+#include <wx/scrolbar.h>
 #include <wx/statbmp.h>
 #include <wx/treectrl.h>
 #include <wx/xrc/xmlres.h>
@@ -63,23 +63,22 @@ protected:
 
     std::wstring BluePath() const { return m_themes + L"\\Blue.v2dct"; }
 
-    wxListBox* ThemeList(CConfigSheet& sheet) { return PageControl<wxListBox>(sheet, kThemeList); }
-
-    std::vector<wxString> Names(CConfigSheet& sheet) {
-        wxArrayString strings = ThemeList(sheet)->GetStrings();
-        return {strings.begin(), strings.end()};
+    wxListCtrl* ThemeList(CConfigSheet& sheet) {
+        return PageControl<wxListCtrl>(sheet, kThemeList);
     }
 
-    // Taps the theme's row.
+    std::vector<wxString> Names(CConfigSheet& sheet) { return RowTexts(*ThemeList(sheet)); }
+
+    long SelectedRow(CConfigSheet& sheet) {
+        return ThemeList(sheet)->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    }
+
+    // Taps the theme's row; the list tells the page as a tap would.
     void Select(CConfigSheet& sheet, const wxString& name) {
-        wxListBox* list = ThemeList(sheet);
-        int row = list->FindString(name, true);
+        wxListCtrl* list = ThemeList(sheet);
+        long row = list->FindItem(-1, name);
         ASSERT_NE(row, wxNOT_FOUND) << name;
-        list->SetSelection(row);
-        wxCommandEvent tap(wxEVT_LISTBOX, kThemeList);
-        tap.SetEventObject(list);
-        tap.SetInt(row);
-        list->GetEventHandler()->ProcessEvent(tap);
+        list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     }
 
     void Press(CConfigSheet& sheet, int button) { Click(PageControl<wxWindow>(sheet, button)); }
@@ -104,7 +103,7 @@ TEST_F(ThemesPage, FirstShowingListsTheThemesUnselectedUnderTheNullPreview) {
     Run([&](CConfigSheet& sheet) {
         ShowPage(sheet, kThemesPage);
         EXPECT_EQ(Names(sheet), (std::vector<wxString>{"Red", "Blue"}));
-        EXPECT_EQ(ThemeList(sheet)->GetSelection(), wxNOT_FOUND);
+        EXPECT_EQ(SelectedRow(sheet), -1);
         EXPECT_EQ(Preview(sheet), Picture::Null);
         PressCancel(sheet);
     });
@@ -128,6 +127,44 @@ TEST_F(ThemesPage, SelectingAThemeShowsItsPreviewOrTheNullOne) {
         EXPECT_EQ(Preview(sheet), Picture::Red);
         Select(sheet, "Blue");
         EXPECT_EQ(Preview(sheet), Picture::Null);
+        PressCancel(sheet);
+    });
+}
+
+TEST_F(ThemesPage, TheListScrollsSidewaysToItsLongestName) {
+    const wxString longName = "Harbour at dusk with the lights of every boat on the water";
+    const std::wstring path = L"\\Storage Card\\" + longName.ToStdWstring() + L".zip";
+    Zip(path, {{"hh_bg.png", "harbour bg"}});
+    AddThemeToList(path);
+    Run([&](CConfigSheet& sheet) {
+        ShowPage(sheet, kThemesPage);
+        wxListCtrl* list = ThemeList(sheet);
+        ASSERT_EQ(Names(sheet), (std::vector<wxString>{"Red", longName, "Blue"}));
+        int nameWidth = list->GetTextExtent(longName).x;
+        EXPECT_GT(nameWidth, list->GetClientSize().x);
+        EXPECT_GE(list->GetColumnWidth(0), nameWidth);
+        EXPECT_LT(list->GetColumnWidth(0), nameWidth + 20);
+        PressCancel(sheet);
+    });
+}
+
+TEST_F(ThemesPage, ThePreviewScrollsFullyIntoViewOnAShortPage) {
+    Run([&](CConfigSheet& sheet) {
+        ShowPage(sheet, kThemesPage);
+        Select(sheet, "Red");
+        CConfigPage* page = ShownPage(sheet);
+        page->SetSize(page->GetSize().x, 120);
+        wxScrollBar* bar = nullptr;
+        for (wxWindow* child : page->GetChildren())
+            if (auto* found = dynamic_cast<wxScrollBar*>(child))
+                bar = found;
+        ASSERT_TRUE(bar && bar->IsShown());
+        wxScrollEvent bottom(wxEVT_SCROLL_BOTTOM, bar->GetId(), 0, wxVERTICAL);
+        bottom.SetEventObject(bar);
+        bar->GetEventHandler()->ProcessEvent(bottom);
+        wxRect preview = PageControl<wxStaticBitmap>(sheet, kPreview)->GetRect();
+        EXPECT_EQ(preview.GetBottom() + 1, page->GetClientSize().y);
+        EXPECT_EQ(Preview(sheet), Picture::Red);
         PressCancel(sheet);
     });
 }
@@ -311,7 +348,7 @@ TEST_P(RemoveTheme, AsksAndRemovesTheThemeAndItsFileAsAnswered) {
         Press(sheet, kRemove);
         open = sheet.IsModal();
         names = Names(sheet);
-        EXPECT_EQ(ThemeList(sheet)->GetSelection(), wxNOT_FOUND);
+        EXPECT_EQ(SelectedRow(sheet), -1);
         PressCancel(sheet);
     });
     EXPECT_TRUE(open);

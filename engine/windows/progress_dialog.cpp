@@ -35,9 +35,9 @@ void CVorlin2DConfigProgressDlg::StartProgress(const wxString& text, int low, in
         return;
     // In the layout's own font, which its loader sets only after it has sized the dialog.
     SetClientSize(ConvertDialogToPixels(wxSize(150, 100)));
-    m_text = XRCCTRL(*this, "1011", wxStaticText);
-    m_bar = XRCCTRL(*this, "1029", wxGauge);
-    m_bar->SetRange(std::max(0, high - low));
+    m_staticText = XRCCTRL(*this, "1011", wxStaticText);
+    m_ctlBar = XRCCTRL(*this, "1029", wxGauge);
+    m_ctlBar->SetRange(std::max(0, high - low));
     m_timer.Start(REFRESH_INTERVAL_MS);
     CentreOnParent();
     SetTitle(text);
@@ -73,11 +73,11 @@ void CVorlin2DConfigProgressDlg::OnTimer(wxTimerEvent&) {
     if (m_bCancelled)
         return;
     if (m_strCurrentText != m_strLastShownText) {
-        m_text->SetLabel(m_strCurrentText);
+        m_staticText->SetLabel(m_strCurrentText);
         m_strLastShownText = m_strCurrentText;
     }
     if (m_nCurrentPosition != m_nLastShownPosition) {
-        m_bar->SetValue(std::clamp(m_nCurrentPosition - m_nRangeLow, 0, m_bar->GetRange()));
+        m_ctlBar->SetValue(std::clamp(m_nCurrentPosition - m_nRangeLow, 0, m_ctlBar->GetRange()));
         m_nLastShownPosition = m_nCurrentPosition;
     }
 }

@@ -28,8 +28,8 @@ private:
     void OnCancelProgress(wxCommandEvent& event);
     void OnTimer(wxTimerEvent& event);
 
-    wxStaticText* m_text = nullptr;
-    wxGauge* m_bar = nullptr;
+    wxStaticText* m_staticText = nullptr;
+    wxGauge* m_ctlBar = nullptr;
     int m_nLastShownPosition = 0;
     int m_nCurrentPosition = 0;
     wxString m_strCurrentText;

@@ -2,6 +2,7 @@
 // The engine's few globals. Each program that carries the engine has its own set.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct TodayItemEntry {
@@ -20,6 +21,29 @@ enum class EngineStart {
     Given,           // by StartEngine
 };
 
+// A lock shared by every program on the device, held by this process until released or
+// until it ends, however it ends.
+class DeviceLock {
+public:
+    DeviceLock() = default;
+    ~DeviceLock() { Release(); }
+    DeviceLock(DeviceLock&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    DeviceLock& operator=(DeviceLock&& other) noexcept {
+        if (this != &other) {
+            Release();
+            m_fd = std::exchange(other.m_fd, -1);
+        }
+        return *this;
+    }
+
+    // False, without waiting, when another holder has it or the lock file cannot be made.
+    bool TryTake(const std::wstring& lockFile);
+    void Release();
+
+private:
+    int m_fd = -1;
+};
+
 struct EngineState {
     EngineStart start = EngineStart::NotYet;
     bool showProgressDialog = true;
@@ -28,6 +52,7 @@ struct EngineState {
     bool workingCopyWriteFailed = false; // the open edit's last write of its working copy
     bool todayItemsDisabled = false;     // set once per run, never cleared
     TodayItemsSnapshot todaySnapshot;
+    DeviceLock todayItemsLock; // held from the snapshot until the items are set back
 };
 
 extern EngineState g_engine;

@@ -1,3 +1,7 @@
 #include "engine/recovery.h"
 
-void RecoverAfterInterruptedRun() {}
+#include "engine/today_items.h"
+
+void RecoverAfterInterruptedRun() {
+    SetBackTodayItemsOfADeadRun();
+}

@@ -12,6 +12,14 @@ namespace {
 const wchar_t TODAY_KEY[] = L"\\Software\\Microsoft\\Today";
 const wchar_t ITEMS_KEY[] = L"\\Software\\Microsoft\\Today\\Items";
 constexpr std::uint32_t WININICHANGE_TODAY = 0xF2;
+// The saved switches on the device, so that the next start can set them back after a run
+// that died holding them off: "Date" and one subkey per item with its "Enabled".
+const wchar_t CUSTOMIZER_KEY[] = L"\\Software\\V2DC";
+const wchar_t SNAPSHOT_KEY[] = L"\\Software\\V2DC\\TodaySnapshot";
+const wchar_t SNAPSHOT_ITEMS_KEY[] = L"\\Software\\V2DC\\TodaySnapshot\\Items";
+// Held from the snapshot until the items are set back, by whichever program switched them
+// off; named with the registry it guards a part of.
+const wchar_t LOCK_FILE[] = L"\\registry.reg.TodayItems.lock";
 // The enumeration buffer of the device holds 260 characters with the terminating zero, so a
 // longer name ends the walk there.
 constexpr size_t SUBKEY_NAME_CHARS = 260;
@@ -39,6 +47,59 @@ void WriteDword(const std::wstring& keyPath, const wchar_t* name, std::uint32_t 
         key->SetDword(name, value);
         key->Flush();
     }
+}
+
+void WriteBack(const TodayItemsSnapshot& snapshot) {
+    WriteDword(TODAY_KEY, L"Date", snapshot.savedDate);
+    for (const TodayItemEntry& entry : snapshot.items)
+        WriteDword(ItemKeyPath(entry.name), L"Enabled", entry.enabled);
+}
+
+// Every value lands on the device before the items are switched off; a snapshot cut short
+// holds values the items still have.
+bool WriteSnapshotToDevice(const TodayItemsSnapshot& snapshot) {
+    ce::RegKey::Delete(ce::Hive::LocalMachine, SNAPSHOT_KEY);
+    auto key = ce::RegKey::Create(ce::Hive::LocalMachine, SNAPSHOT_KEY);
+    if (!key || !key->SetDword(L"Date", snapshot.savedDate))
+        return false;
+    for (const TodayItemEntry& entry : snapshot.items) {
+        auto item =
+            ce::RegKey::Create(ce::Hive::LocalMachine, SNAPSHOT_ITEMS_KEY + (L"\\" + entry.name));
+        if (!item || !item->SetDword(L"Enabled", entry.enabled))
+            return false;
+    }
+    return true;
+}
+
+std::optional<TodayItemsSnapshot> ReadSnapshotFromDevice() {
+    auto key = OpenLocalMachineKey(SNAPSHOT_KEY);
+    if (!key)
+        return std::nullopt;
+    TodayItemsSnapshot snapshot;
+    snapshot.savedDate = key->QueryDword(L"Date").value_or(0);
+    if (auto items = OpenLocalMachineKey(SNAPSHOT_ITEMS_KEY))
+        for (ce::DWORD index = 0; auto name = items->EnumSubKey(index); ++index)
+            if (auto item = OpenLocalMachineKey(SNAPSHOT_ITEMS_KEY + (L"\\" + *name)))
+                snapshot.items.push_back({*name, item->QueryDword(L"Enabled").value_or(0)});
+    return snapshot;
+}
+
+// The customizer's own key goes with the snapshot when nothing else is under it.
+void RemoveSnapshotFromDevice() {
+    ce::RegKey::Delete(ce::Hive::LocalMachine, SNAPSHOT_KEY);
+    auto customizer = OpenLocalMachineKey(CUSTOMIZER_KEY);
+    if (customizer && !customizer->EnumSubKey(0))
+        ce::RegKey::Delete(ce::Hive::LocalMachine, CUSTOMIZER_KEY);
+}
+
+// With the lock held: a snapshot on the device belongs to a run that died with the items off.
+bool SetBackLeftSnapshot() {
+    std::optional<TodayItemsSnapshot> left = ReadSnapshotFromDevice();
+    if (!left)
+        return false;
+    WriteBack(*left);
+    RemoveSnapshotFromDevice();
+    return true;
 }
 
 } // namespace
@@ -69,10 +130,7 @@ void DisableTodayItems() {
 }
 
 void RestoreTodayItems() {
-    const TodayItemsSnapshot& snapshot = g_engine.todaySnapshot;
-    WriteDword(TODAY_KEY, L"Date", snapshot.savedDate);
-    for (const TodayItemEntry& entry : snapshot.items)
-        WriteDword(ItemKeyPath(entry.name), L"Enabled", entry.enabled);
+    WriteBack(g_engine.todaySnapshot);
 }
 
 void BroadcastTodayRefresh() {
@@ -82,9 +140,21 @@ void BroadcastTodayRefresh() {
 void DisableTodayItemsOnce() {
     if (g_engine.todayItemsDisabled)
         return;
+    // Another program holds the items off and their values saved: switching them off again
+    // would save its zeros. A later edit of this run tries again.
+    if (!g_engine.todayItemsLock.TryTake(LOCK_FILE))
+        return;
     {
         ce::WaitCursor wait;
+        SetBackLeftSnapshot();
         SaveTodayItems();
+        // Items switched off without their values on the device could not be set back after
+        // a crash, so they stay on when the snapshot cannot be written.
+        if (!WriteSnapshotToDevice(g_engine.todaySnapshot)) {
+            RemoveSnapshotFromDevice();
+            g_engine.todayItemsLock.Release();
+            return;
+        }
         DisableTodayItems();
         BroadcastTodayRefresh();
     }
@@ -97,4 +167,12 @@ void RefreshTodayOnExit() {
     ce::WaitCursor wait;
     RestoreTodayItems();
     BroadcastTodayRefresh();
+    RemoveSnapshotFromDevice();
+    g_engine.todayItemsLock.Release();
+}
+
+void SetBackTodayItemsOfADeadRun() {
+    DeviceLock lock;
+    if (lock.TryTake(LOCK_FILE) && SetBackLeftSnapshot())
+        BroadcastTodayRefresh();
 }

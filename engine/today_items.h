@@ -1,13 +1,17 @@
 #pragma once
 // The Today screen's item switches under HKEY_LOCAL_MACHINE\Software\Microsoft\Today: saved
-// and switched off by the first settings edit of a run, set back when the run ends.
+// and switched off by the first settings edit of a run, set back when the run ends. The saved
+// values live under HKEY_LOCAL_MACHINE\Software\V2DC\TodaySnapshot while the items are off.
 
 void SaveTodayItems();
 void DisableTodayItems();
 void RestoreTodayItems();
 // Asks the Today screen to reload its items.
 void BroadcastTodayRefresh();
-// Saves and switches the items off the first time in the run; later does nothing.
+// Saves the items on the device and switches them off the first time in the run; later does
+// nothing. While another program holds them off, leaves them to it.
 void DisableTodayItemsOnce();
-// Sets the items back when this run switched them off.
+// Sets the items back when this run switched them off, then drops the saved values.
 void RefreshTodayOnExit();
+// Sets the items back from the values a run that died holding them off left on the device.
+void SetBackTodayItemsOfADeadRun();

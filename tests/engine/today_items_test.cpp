@@ -1,11 +1,17 @@
 #include "tests/engine/engine_fixture.h"
 
+#include "engine/recovery.h"
 #include "engine/settings_edit.h"
 #include "engine/today_items.h"
 #include "platform/registry.h"
 #include "platform/settings_broadcast.h"
+#include "tests/support/storage_limit.h"
 
+#include <csignal>
+#include <functional>
 #include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -48,6 +54,14 @@ protected:
         return Dword(L"\\Items\\" + item, L"Enabled");
     }
 
+    // The values a run sets back: Date, then Calendar, Owner and Tasks.
+    std::vector<std::optional<std::uint32_t>> Switches() const {
+        return {Dword(L"", L"Date"), Enabled(L"Calendar"), Enabled(L"Owner"), Enabled(L"Tasks")};
+    }
+    static bool SnapshotOnDevice() {
+        return ce::RegKey::Open(ce::Hive::LocalMachine, L"Software\\V2DC").has_value();
+    }
+
     std::vector<std::uint32_t> broadcasts;
 
 private:
@@ -71,6 +85,119 @@ TEST_F(TodayItems, FirstEditSwitchesTheItemsOffAndTheEndOfTheRunSetsThemBack) {
     EXPECT_EQ(Enabled(L"Owner"), 0u);
     EXPECT_EQ(Enabled(L"Tasks"), 1u);
     EXPECT_EQ(Enabled(L"Wireless"), 0u); // had no value, saved as 0
+}
+
+const std::vector<std::optional<std::uint32_t>> SAVED_SWITCHES = {7u, 1u, 0u, 1u};
+const std::vector<std::optional<std::uint32_t>> SWITCHED_OFF = {0u, 0u, 0u, 0u};
+
+TEST_F(TodayItems, TheSavedValuesAreOnTheDeviceWhileTheItemsAreOff) {
+    device.WriteRegistry(TODAY_REGISTRY);
+    BeginSettingsEdit();
+    auto saved = [](const std::wstring& key, const wchar_t* name) {
+        auto opened =
+            ce::RegKey::Open(ce::Hive::LocalMachine, L"Software\\V2DC\\TodaySnapshot" + key);
+        return opened ? opened->QueryDword(name) : std::nullopt;
+    };
+    EXPECT_EQ(saved(L"", L"Date"), 7u);
+    EXPECT_EQ(saved(L"\\Items\\Calendar", L"Enabled"), 1u);
+    EXPECT_EQ(saved(L"\\Items\\Owner", L"Enabled"), 0u);
+    EXPECT_EQ(saved(L"\\Items\\Tasks", L"Enabled"), 1u);
+    EXPECT_EQ(saved(L"\\Items\\Wireless", L"Enabled"), 0u);
+
+    RefreshTodayOnExit();
+    EXPECT_FALSE(SnapshotOnDevice());
+    EXPECT_EQ(Switches(), SAVED_SWITCHES);
+}
+
+// A run that dies holding the items off costs nothing: the next start sets them back, and
+// so does the first edit of a run that skipped the start's recovery.
+TEST_F(TodayItems, ItemsLeftOffByADeadRunAreSetBack) {
+    struct Case {
+        const char* name;
+        std::function<void()> nextRun;
+    } cases[] = {
+        {"the next start", [] { RecoverAfterInterruptedRun(); }},
+        {"the next run's first edit",
+         [] {
+             BeginSettingsEdit();
+             RefreshTodayOnExit();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.WriteRegistry(TODAY_REGISTRY);
+        pid_t child = fork();
+        if (child == 0) {
+            BeginSettingsEdit();
+            raise(SIGKILL);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_EQ(Switches(), SWITCHED_OFF);
+        ASSERT_TRUE(SnapshotOnDevice());
+
+        g_engine = EngineState();
+        SetInstallDirectory(INSTALL_FOLDER);
+        broadcasts.clear();
+        c.nextRun();
+        EXPECT_EQ(Switches(), SAVED_SWITCHES);
+        EXPECT_FALSE(SnapshotOnDevice());
+        EXPECT_FALSE(broadcasts.empty());
+    }
+}
+
+// While one program holds the items off, a second neither sets them back at its start nor
+// saves the zeros at its first edit; the first one's end sets them back.
+TEST_F(TodayItems, ASecondProgramLeavesItemsHeldOffByAnotherAlone) {
+    device.WriteRegistry(TODAY_REGISTRY);
+    int toParent[2], toChild[2];
+    ASSERT_EQ(pipe(toParent), 0);
+    ASSERT_EQ(pipe(toChild), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        BeginSettingsEdit();
+        char go = 0;
+        _exit(write(toParent[1], "x", 1) == 1 && read(toChild[0], &go, 1) == 1
+                  ? (RefreshTodayOnExit(), 0)
+                  : 1);
+    }
+    char ready = 0;
+    ASSERT_EQ(read(toParent[0], &ready, 1), 1);
+    ASSERT_EQ(Switches(), SWITCHED_OFF);
+
+    RecoverAfterInterruptedRun();
+    EXPECT_EQ(Switches(), SWITCHED_OFF);
+    EXPECT_TRUE(SnapshotOnDevice());
+    BeginSettingsEdit();
+    EXPECT_FALSE(g_engine.todayItemsDisabled);
+    CommitWorkingCopy();
+    RefreshTodayOnExit();
+    EXPECT_EQ(Switches(), SWITCHED_OFF);
+    EXPECT_TRUE(broadcasts.empty());
+
+    ASSERT_EQ(write(toChild[1], "x", 1), 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Switches(), SAVED_SWITCHES);
+    EXPECT_FALSE(SnapshotOnDevice());
+    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]})
+        close(fd);
+}
+
+// Items switched off without their values on the device could not be set back after a
+// crash: when the registry cannot take the snapshot, they stay as they are.
+TEST_F(TodayItems, ItemsStayOnWhenTheirValuesCannotBeSaved) {
+    device.WriteRegistry(TODAY_REGISTRY);
+    const off_t limit = off_t(TODAY_REGISTRY.size() + 16);
+    EXPECT_EQ(RunWithFileSizeLimit(limit,
+                                   [] {
+                                       BeginSettingsEdit();
+                                       return !g_engine.todayItemsDisabled;
+                                   }),
+              1);
+    EXPECT_EQ(device.ReadRegistry(), TODAY_REGISTRY);
 }
 
 TEST_F(TodayItems, RunWithoutEditLeavesTheRegistryAlone) {

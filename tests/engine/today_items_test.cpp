@@ -138,7 +138,7 @@ TEST_F(TodayItems, ItemsLeftOffByADeadRunAreSetBack) {
         ASSERT_TRUE(SnapshotOnDevice());
 
         g_engine = EngineState();
-        SetInstallDirectory(INSTALL_FOLDER);
+        StartEngine(INSTALL_FOLDER, true);
         broadcasts.clear();
         c.nextRun();
         EXPECT_EQ(Switches(), SAVED_SWITCHES);

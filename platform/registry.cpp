@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 
+#include "platform/bytes.h"
 #include "platform/device_path.h"
 #include "platform/host_files.h"
 #include "platform/text.h"
@@ -95,64 +96,48 @@ std::wstring TextOf(const Registry& registry, std::string_view bytes) {
     return registry.ansi ? FromAnsiText(text) : FromUtf8Text(text);
 }
 
-// The bytes of text in the file's encoding; nothing when Windows-1252 cannot hold it.
+// The bytes of text in the file's encoding; nothing when the encoding cannot hold it (a
+// character Windows-1252 lacks, a lone surrogate).
 std::optional<std::string> BytesOf(const Registry& registry, const std::wstring& text) {
-    if (!registry.ansi)
-        return ToUtf8Text(text);
-    std::string bytes = ToAnsiText(text);
-    if (FromAnsiText(bytes) != text)
+    std::string bytes = registry.ansi ? ToAnsiText(text) : ToUtf8Text(text);
+    if (TextOf(registry, bytes) != text)
         return std::nullopt;
     return bytes;
 }
 
-std::vector<std::uint8_t> Utf16Of(const std::wstring& text) {
-    std::vector<std::uint8_t> bytes;
-    auto unit = [&](std::uint32_t u) {
-        bytes.push_back(u & 0xFF);
-        bytes.push_back(u >> 8);
-    };
-    for (wchar_t c : text) {
-        const auto code = static_cast<std::uint32_t>(c);
-        if (code >= 0x10000) {
-            unit(0xD800 + ((code - 0x10000) >> 10));
-            unit(0xDC00 + ((code - 0x10000) & 0x3FF));
-        } else {
-            unit(code);
-        }
-    }
-    unit(0);
-    return bytes;
+// REG_SZ data: the text in UTF-16LE with its terminating zero.
+std::vector<std::uint8_t> StringData(const std::wstring& text) {
+    ByteWriter data;
+    for (std::uint16_t unit : Utf16Of(text))
+        data.Word(unit);
+    data.Word(0);
+    return data.Take();
 }
 
-// The text of UTF-16LE data ending in its one zero; nothing for anything else.
-std::optional<std::wstring> TextOfUtf16(const std::vector<std::uint8_t>& data) {
+// The text of REG_SZ data ending in its one zero; nothing for anything else.
+std::optional<std::wstring> TextOfStringData(const std::vector<std::uint8_t>& data) {
     if (data.size() < 2 || data.size() % 2)
         return std::nullopt;
-    std::vector<std::uint32_t> units;
-    for (std::size_t i = 0; i < data.size(); i += 2)
-        units.push_back(data[i] | (data[i + 1] << 8));
-    if (units.back() != 0)
+    ByteReader in(data);
+    std::vector<std::uint16_t> units(data.size() / 2);
+    for (std::uint16_t& unit : units)
+        unit = in.Word();
+    if (std::find(units.begin(), units.end(), 0) != units.end() - 1)
         return std::nullopt;
     units.pop_back();
-    std::wstring text;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        std::uint32_t u = units[i];
-        if (u == 0 || (u >= 0xDC00 && u <= 0xDFFF))
-            return std::nullopt;
-        if (u >= 0xD800 && u <= 0xDBFF) {
-            if (i + 1 == units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF)
-                return std::nullopt;
-            u = 0x10000 + ((u - 0xD800) << 10) + (units[++i] - 0xDC00);
-        }
-        text += static_cast<wchar_t>(u);
-    }
-    return text;
+    return TextOfUtf16(units);
 }
 
 RegValue DwordValue(DWORD value) {
-    return {REG_DWORD,
-            {std::uint8_t(value), std::uint8_t(value >> 8), std::uint8_t(value >> 16),
-             std::uint8_t(value >> 24)}};
+    ByteWriter data;
+    data.Dword(value);
+    return {REG_DWORD, data.Take()};
+}
+
+std::optional<DWORD> DwordOf(const RegValue& value) {
+    if (value.data.size() != 4)
+        return std::nullopt;
+    return ByteReader(value.data).Dword();
 }
 
 // Reads a quoted text at line[pos] ('\' escapes the next character), leaving pos after it.
@@ -215,7 +200,7 @@ bool StartsWithFolded(const std::wstring& text, const std::wstring& prefix) {
 std::optional<RegValue> ValueOfData(const std::wstring& data) {
     std::size_t pos = 0;
     if (auto text = QuotedText(data, pos))
-        return RegValue{REG_SZ, Utf16Of(*text)};
+        return RegValue{REG_SZ, StringData(*text)};
     if (StartsWithFolded(data, L"dword:")) {
         auto number = HexNumber(data.substr(6));
         if (!number)
@@ -420,7 +405,7 @@ std::wstring Escaped(const std::wstring& text) {
 std::optional<std::wstring> QuotableText(const Registry& registry, const RegValue& value) {
     if (value.type != REG_SZ)
         return std::nullopt;
-    auto text = TextOfUtf16(value.data);
+    auto text = TextOfStringData(value.data);
     if (!text || text->find_first_of(L"\r\n") != std::wstring::npos || !BytesOf(registry, *text))
         return std::nullopt;
     return text;
@@ -428,10 +413,8 @@ std::optional<std::wstring> QuotableText(const Registry& registry, const RegValu
 
 std::wstring DataText(const Registry& registry, const RegValue& value) {
     wchar_t buffer[32];
-    if (value.type == REG_DWORD && value.data.size() == 4) {
-        const DWORD dword = value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) |
-                            (DWORD(value.data[3]) << 24);
-        std::swprintf(buffer, 32, L"dword:%08x", dword);
+    if (auto dword = DwordOf(value); dword && value.type == REG_DWORD) {
+        std::swprintf(buffer, 32, L"dword:%08x", *dword);
         return buffer;
     }
     if (auto text = QuotableText(registry, value))
@@ -807,17 +790,14 @@ std::optional<RegValue> RegKey::QueryValue(const std::wstring& name) const {
 
 std::optional<DWORD> RegKey::QueryDword(const std::wstring& name) const {
     auto value = QueryValue(name);
-    if (!value || value->data.size() != 4)
-        return std::nullopt;
-    const auto& d = value->data;
-    return d[0] | (d[1] << 8) | (d[2] << 16) | (DWORD(d[3]) << 24);
+    return value ? DwordOf(*value) : std::nullopt;
 }
 
 std::optional<std::wstring> RegKey::QueryString(const std::wstring& name) const {
     auto value = QueryValue(name);
     if (!value || value->type != REG_SZ)
         return std::nullopt;
-    return TextOfUtf16(value->data);
+    return TextOfStringData(value->data);
 }
 
 bool RegKey::SetValue(const std::wstring& name, const RegValue& value) const {
@@ -841,7 +821,7 @@ bool RegKey::SetDword(const std::wstring& name, DWORD value) const {
 }
 
 bool RegKey::SetString(const std::wstring& name, const std::wstring& value) const {
-    return SetValue(name, RegValue{REG_SZ, Utf16Of(value)});
+    return SetValue(name, RegValue{REG_SZ, StringData(value)});
 }
 
 bool RegKey::DeleteValue(const std::wstring& name) const {

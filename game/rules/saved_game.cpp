@@ -1,5 +1,6 @@
 #include "game/rules/saved_game.h"
 
+#include "platform/bytes.h"
 #include "platform/files.h"
 
 #include <cstdio>
@@ -10,87 +11,10 @@ namespace {
 
 constexpr std::uint32_t kVersionTag = 0x3F800000; // 1.0f
 
-class CWriter {
-public:
-    void Byte(std::uint8_t b) { m_bytes.push_back(b); }
-    void Word(std::uint16_t w) {
-        Byte(w & 0xFF);
-        Byte(w >> 8);
-    }
-    void Dword(std::uint32_t d) {
-        Word(d & 0xFFFF);
-        Word(d >> 16);
-    }
-    void Int(int n) { Dword(static_cast<std::uint32_t>(n)); }
-    std::vector<std::uint8_t> Take() { return std::move(m_bytes); }
-
-private:
-    std::vector<std::uint8_t> m_bytes;
-};
-
-class CReader {
-public:
-    explicit CReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
-    // Each read fails once the file has ended; the values read after that are 0.
-    bool ok() const { return m_ok; }
-    size_t Left() const { return m_bytes.size() - m_pos; }
-
-    std::uint8_t Byte() {
-        if (Left() < 1) {
-            m_ok = false;
-            return 0;
-        }
-        return m_bytes[m_pos++];
-    }
-    std::uint16_t Word() {
-        const std::uint16_t lo = Byte();
-        return lo | static_cast<std::uint16_t>(Byte() << 8);
-    }
-    std::uint32_t Dword() {
-        const std::uint32_t lo = Word();
-        return lo | std::uint32_t{Word()} << 16;
-    }
-    int Int() { return static_cast<int>(Dword()); }
-
-private:
-    std::span<const std::uint8_t> m_bytes;
-    size_t m_pos = 0;
-    bool m_ok = true;
-};
-
-std::vector<std::uint16_t> ToUtf16(const std::wstring& text) {
-    std::vector<std::uint16_t> units;
-    for (const wchar_t c : text) {
-        const auto code = static_cast<std::uint32_t>(c);
-        if (code < 0x10000) {
-            units.push_back(static_cast<std::uint16_t>(code));
-        } else {
-            units.push_back(static_cast<std::uint16_t>(0xD800 + ((code - 0x10000) >> 10)));
-            units.push_back(static_cast<std::uint16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-        }
-    }
-    return units;
-}
-
-std::wstring FromUtf16(const std::vector<std::uint16_t>& units) {
-    std::wstring text;
-    for (size_t i = 0; i < units.size(); ++i) {
-        const std::uint32_t u = units[i];
-        const bool pair = u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() &&
-                          units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000;
-        if (pair) {
-            text += static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (units[++i] - 0xDC00));
-        } else {
-            text += static_cast<wchar_t>(u); // a lone surrogate is kept as it stands
-        }
-    }
-    return text;
-}
-
 // The framework's archived wide string: FF FE FF, the length in UTF-16 units in the shortest
 // of its three forms, then the units.
-void WriteArchivedString(CWriter& out, const std::wstring& text) {
-    const std::vector<std::uint16_t> units = ToUtf16(text);
+void WriteArchivedString(ce::ByteWriter& out, const std::wstring& text) {
+    const std::vector<std::uint16_t> units = ce::Utf16Of(text);
     out.Byte(0xFF);
     out.Word(0xFFFE);
     const size_t length = units.size();
@@ -108,7 +32,7 @@ void WriteArchivedString(CWriter& out, const std::wstring& text) {
         out.Word(u);
 }
 
-std::optional<std::wstring> ReadArchivedString(CReader& in) {
+std::optional<std::wstring> ReadArchivedString(ce::ByteReader& in) {
     if (in.Byte() != 0xFF || in.Word() != 0xFFFE)
         return std::nullopt;
     std::uint32_t length = in.Byte();
@@ -124,7 +48,7 @@ std::optional<std::wstring> ReadArchivedString(CReader& in) {
     std::vector<std::uint16_t> units(length);
     for (std::uint16_t& u : units)
         u = in.Word();
-    return FromUtf16(units);
+    return ce::TextOfUtf16(units);
 }
 
 bool IsPlayable(const SavedGame& game) {
@@ -183,7 +107,7 @@ void TakeOver(CKStallDoc& doc, const SavedGame& game) {
 } // namespace
 
 std::vector<std::uint8_t> EncodeSavedGame(const SavedGame& game) {
-    CWriter out;
+    ce::ByteWriter out;
     out.Dword(kVersionTag);
     for (int i = 0; i < kDrugCount; ++i) {
         out.Int(game.aDrugHeld[i].nUnits);
@@ -204,7 +128,7 @@ std::vector<std::uint8_t> EncodeSavedGame(const SavedGame& game) {
 }
 
 std::optional<SavedGame> DecodeSavedGame(std::span<const std::uint8_t> bytes) {
-    CReader in(bytes);
+    ce::ByteReader in(bytes);
     if (in.Dword() != kVersionTag)
         return std::nullopt;
     SavedGame game;

@@ -12,6 +12,7 @@
 #include "platform/user_interface.h"
 
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -62,40 +63,44 @@ std::wstring TargetOf(const ce::ArchiveItem& item, const InstalledFileIndex& ins
     return found == installed.byName.end() ? std::wstring() : found->second;
 }
 
-// An installed file keeps its attributes: a read-only one is made writable for the extraction
-// and read-only again afterwards, and so is one the entry stored as read-only. The device
-// keeps no other attribute, so a writable file needs no attribute call at all, which counts
-// in a theme of thousands of images. A new file keeps the entry's attributes.
-void ExtractKeepingAttributes(const ArchiveReading& archive, int index, const ce::ArchiveItem& item,
-                              const std::wstring& target) {
-    ce::DWORD before = ce::GetFileAttributes(target);
-    bool existed = before != ce::INVALID_FILE_ATTRIBUTES;
-    if (existed && before != ce::FILE_ATTRIBUTE_NORMAL)
-        ce::SetFileAttributes(target, ce::FILE_ATTRIBUTE_NORMAL);
-    archive.Extract(index, target);
-    if (existed &&
-        (before != ce::FILE_ATTRIBUTE_NORMAL || (item.attributes & ce::FILE_ATTRIBUTE_READONLY)))
-        ce::SetFileAttributes(target, before);
-}
-
-void ExtractThemeEntries(const std::wstring& archivePath, const std::wstring& displayName) {
+// Every targeted entry written beside its target, nothing in place yet; hasSettings tells
+// whether the theme brings its own active-theme file.
+ce::ArchiveResult StageThemeEntries(const std::wstring& archivePath,
+                                    const std::wstring& displayName, ce::StagedFiles& batch,
+                                    bool& hasSettings) {
     ThemeFileList list;
     BuildThemeFileList(list, true);
     InstalledFileIndex installed = IndexInstalledFiles(list);
 
     ArchiveReading archive(archivePath);
     int count = archive.count();
-    OperationProgress progress(L"Applying theme: " + displayName, 0, count);
+    std::vector<ce::ArchiveItemTarget> extractions;
+    std::vector<std::wstring> fileNames;
     for (int i = 0; i < count; ++i) {
         ce::ArchiveItem item = archive.Item(i);
         std::wstring target = TargetOf(item, installed);
         if (target.empty())
             continue;
-        progress.Step(L"Applying theme: " + displayName + L"\nFile " + std::to_wstring(i) +
-                          L" of " + std::to_wstring(count) + L"\n" + GetEntryFileName(item.name),
-                      i);
-        ExtractKeepingAttributes(archive, i, item, target);
+        hasSettings = hasSettings || target == ActiveThemeFile();
+        extractions.push_back({i, target});
+        fileNames.push_back(GetEntryFileName(item.name));
     }
+    OperationProgress progress(L"Applying theme: " + displayName, 0, count);
+    return ce::StageArchiveItems(archive.handle(), extractions, batch, [&](std::size_t k) {
+        int i = extractions[k].index;
+        progress.Step(L"Applying theme: " + displayName + L"\nFile " + std::to_wstring(i) +
+                          L" of " + std::to_wstring(count) + L"\n" + fileNames[k],
+                      i);
+    });
+}
+
+void ShowApplyFailure(ce::ArchiveResult result) {
+    const wchar_t* text = result == ce::ARCHIVE_WRITE_FAILED
+                              ? L"Unable to apply the theme: not enough storage space."
+                          : result == ce::ARCHIVE_DATA_ERROR
+                              ? L"Unable to apply the theme: the theme file is damaged."
+                              : L"Unable to apply the theme: the theme file cannot be read.";
+    ce::MessageBox(text, ce::GetUserInterface().ProgramName(), ce::MB_OK);
 }
 
 void CarryWidgetLayoutOver() {
@@ -116,18 +121,45 @@ int ApplyTheme(const std::wstring& archivePath, const std::wstring& displayName)
                        ce::GetUserInterface().ProgramName(), ce::MB_OK);
         return -1;
     }
-    // A read-only copy left by an earlier apply must not survive into this one.
-    std::wstring activeTheme = ActiveThemeFile();
-    ce::SetFileAttributes(activeTheme, ce::FILE_ATTRIBUTE_NORMAL);
-    ce::DeleteFile(activeTheme);
+    // Nothing on the device changes until every entry is written: a theme that does not fit,
+    // or a damaged one, leaves the installed look, the settings and the active-theme file.
+    ce::StagedFiles batch;
+    bool hasSettings = false;
+    ce::ArchiveResult staged;
+    {
+        ce::WaitCursor wait;
+        staged = StageThemeEntries(archivePath, displayName, batch, hasSettings);
+    }
+    if (staged != ce::ARCHIVE_OK) {
+        batch.Discard();
+        ShowApplyFailure(staged);
+        return -1;
+    }
     BeginSettingsEdit();
     {
         ce::WaitCursor wait;
-        ExtractThemeEntries(archivePath, displayName);
+        if (!batch.Commit()) {
+            ShowApplyFailure(ce::ARCHIVE_WRITE_FAILED);
+            return -1;
+        }
+        // A read-only copy left by an earlier apply must not survive into this one.
+        if (!hasSettings) {
+            std::wstring activeTheme = ActiveThemeFile();
+            ce::SetFileAttributes(activeTheme, ce::FILE_ATTRIBUTE_NORMAL);
+            ce::DeleteFile(activeTheme);
+        }
         CarryWidgetLayoutOver();
     }
     CommitWorkingCopy();
     return 0;
+}
+
+void RemoveLeftThemeTemporaries() {
+    std::set<std::wstring> folders = GetThemeFileFolders();
+    folders.insert(GetApplicationFolder());
+    folders.insert(GetApplicationFolder() + L"\\Themes");
+    for (const std::wstring& folder : folders)
+        ce::RemoveLeftTemporaryFiles(folder);
 }
 
 int ApplyThemeByName(const std::wstring& name) {

@@ -8,3 +8,6 @@ int ApplyTheme(const std::wstring& archivePath, const std::wstring& displayName)
 int ApplyThemeByName(const std::wstring& name);
 // Applies the theme backup archive, then commits whatever the settings edit holds.
 void RestoreTheme();
+// Removes the temporary files that an apply or a backup killed part-way left beside the files
+// it would have replaced; for a program's start.
+void RemoveLeftThemeTemporaries();

@@ -17,6 +17,7 @@ public:
     int count() const { return m_count; }
     ce::ArchiveItem Item(int index) const;
     ce::ArchiveResult Extract(int index, const std::wstring& targetPath) const;
+    ce::ArchiveHandle handle() const { return m_handle; }
 
 private:
     ce::ArchiveHandle m_handle;

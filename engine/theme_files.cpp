@@ -8,6 +8,7 @@
 #include "platform/user_interface.h"
 #include "platform/zip/archive_kit.h"
 
+#include <functional>
 #include <unordered_set>
 
 namespace {
@@ -18,9 +19,11 @@ bool NamesThemeImage(const std::wstring& text) {
 
 const wchar_t BUILD_TITLE[] = L"Building V2D file list";
 
+using ProgressStep = std::function<void(const std::wstring& text, int position)>;
+
 // List step 1: the images of an ImageList, each under the list's folder.
 void AppendImageListImages(const SettingsDocument& settings, TiXmlElement& imageList,
-                           ThemeFileList& list, OperationProgress& progress) {
+                           ThemeFileList& list, const ProgressStep& step) {
     std::wstring folder = settings.AttributeOf(imageList, "path");
     if (folder.empty())
         folder = L"\\Windows";
@@ -34,7 +37,7 @@ void AppendImageListImages(const SettingsDocument& settings, TiXmlElement& image
         if (name.front() != L'\\')
             name.insert(0, L"\\");
         std::wstring path = folder + name;
-        progress.Step(std::wstring(BUILD_TITLE) + L"\nStep 1 of 3\n" + path, 3);
+        step(std::wstring(BUILD_TITLE) + L"\nStep 1 of 3\n" + path, 3);
         list.push_back(path);
     }
 }
@@ -50,7 +53,7 @@ std::wstring WidgetImagePrefix(const std::wstring& widgetName) {
 
 // List step 2: the image values of every widget of a WidgetProperty section.
 void AppendWidgetImages(const SettingsDocument& settings, TiXmlElement& section,
-                        ThemeFileList& list, OperationProgress& progress) {
+                        ThemeFileList& list, const ProgressStep& step) {
     ForEachChildElement(section, [&](TiXmlElement& widget) {
         std::wstring prefix = WidgetImagePrefix(settings.NameOf(widget));
         ForEachChildElement(widget, [&](TiXmlElement& property) {
@@ -58,13 +61,13 @@ void AppendWidgetImages(const SettingsDocument& settings, TiXmlElement& section,
             if (!NamesThemeImage(value))
                 return;
             std::wstring path = prefix + value;
-            progress.Step(std::wstring(BUILD_TITLE) + L"\nStep 2 of 3\n" + path, 6);
+            step(std::wstring(BUILD_TITLE) + L"\nStep 2 of 3\n" + path, 6);
             list.push_back(path);
         });
     });
 }
 
-void AppendSettingsImages(ThemeFileList& list, OperationProgress& progress) {
+void AppendSettingsImages(ThemeFileList& list, const ProgressStep& step) {
     SettingsDocument settings(GetPathToHTCHomeSettingsXmlFileActual());
     if (!settings.Load())
         return;
@@ -72,10 +75,10 @@ void AppendSettingsImages(ThemeFileList& list, OperationProgress& progress) {
          home = home->NextSiblingElement("HTCHome")) {
         for (TiXmlElement* imageList = home->FirstChildElement("ImageList"); imageList;
              imageList = imageList->NextSiblingElement("ImageList"))
-            AppendImageListImages(settings, *imageList, list, progress);
+            AppendImageListImages(settings, *imageList, list, step);
         for (TiXmlElement* section = home->FirstChildElement("WidgetProperty"); section;
              section = section->NextSiblingElement("WidgetProperty"))
-            AppendWidgetImages(settings, *section, list, progress);
+            AppendWidgetImages(settings, *section, list, step);
     }
 }
 
@@ -83,7 +86,7 @@ void AppendSettingsImages(ThemeFileList& list, OperationProgress& progress) {
 // names are looked up in a set, not matched against the whole list, so a folder of thousands
 // of images costs no more than a pass over it.
 void AppendWindowsFolderImages(const std::wstring& windowsFolder, ThemeFileList& list,
-                               OperationProgress& progress) {
+                               const ProgressStep& step) {
     std::unordered_set<std::wstring> listedNames;
     for (const std::wstring& element : list)
         if (std::wstring name = ListedFileName(element); !name.empty())
@@ -92,9 +95,18 @@ void AppendWindowsFolderImages(const std::wstring& windowsFolder, ThemeFileList&
         if (!NamesThemeImage(found.name) || !listedNames.insert(ce::FoldCase(found.name)).second)
             continue;
         std::wstring path = windowsFolder + L"\\" + found.name;
-        progress.Step(std::wstring(BUILD_TITLE) + L"\nStep 3 of 3\n" + path, 9);
+        step(std::wstring(BUILD_TITLE) + L"\nStep 3 of 3\n" + path, 9);
         list.push_back(path);
     }
+}
+
+void AppendThemeFiles(const std::wstring& windowsFolder, ThemeFileList& list,
+                      bool includeDeviceFiles, const ProgressStep& step) {
+    AppendSettingsImages(list, step);
+    if (!includeDeviceFiles)
+        return;
+    list.push_back(GetPathToHTCHomeSettingsXmlFileActual());
+    AppendWindowsFolderImages(windowsFolder, list, step);
 }
 
 std::wstring EntryNameOf(std::wstring path) {
@@ -104,10 +116,11 @@ std::wstring EntryNameOf(std::wstring path) {
     return path;
 }
 
-// Writes the archive at archivePath; false when it could not be written whole.
-bool WriteBackupArchive(const std::wstring& archivePath, const ThemeFileList& list) {
+// The kit replaces an archive at archivePath only with a complete new one: a listed file that
+// cannot be opened has no entry and is no failure, but one that fails while it is read would
+// leave a cut-short entry that a restore would install.
+void WriteBackupArchive(const std::wstring& archivePath, const ThemeFileList& list) {
     ce::ArchiveHandle archive = ce::CreateArchive(archivePath);
-    bool complete = archive != nullptr;
     int count = static_cast<int>(list.size());
     OperationProgress progress(L"Backing up theme files", 0, count);
     for (int i = 0; i < count; ++i) {
@@ -115,14 +128,10 @@ bool WriteBackupArchive(const std::wstring& archivePath, const ThemeFileList& li
         progress.Step(L"Backing up theme files\nFile " + std::to_wstring(i) + L" of " +
                           std::to_wstring(count) + L"\n" + element,
                       i);
-        // A listed file that cannot be opened has no entry and is no failure; one that fails
-        // while it is read would leave a cut-short entry that a restore would install.
-        ce::ArchiveResult added = ce::AddFileToArchive(archive, EntryNameOf(element), element);
-        if (added != ce::ARCHIVE_OK && added != ce::ARCHIVE_OPEN_FAILED)
-            complete = false;
+        ce::AddFileToArchive(archive, EntryNameOf(element), element);
         ce::SetFileAttributes(element, ce::FILE_ATTRIBUTE_NORMAL);
     }
-    return ce::CloseArchiveWriter(archive) == ce::ARCHIVE_OK && complete;
+    ce::CloseArchiveWriter(archive);
 }
 
 } // namespace
@@ -147,11 +156,20 @@ std::wstring DevicePathKey(const std::wstring& path) {
 void BuildThemeFileList(ThemeFileList& list, bool includeDeviceFiles) {
     std::wstring windowsFolder = GetWindowsFolder();
     OperationProgress progress(BUILD_TITLE, 0, 12);
-    AppendSettingsImages(list, progress);
-    if (!includeDeviceFiles)
-        return;
-    list.push_back(GetPathToHTCHomeSettingsXmlFileActual());
-    AppendWindowsFolderImages(windowsFolder, list, progress);
+    AppendThemeFiles(
+        windowsFolder, list, includeDeviceFiles,
+        [&](const std::wstring& text, int position) { progress.Step(text, position); });
+}
+
+std::set<std::wstring> GetThemeFileFolders() {
+    std::wstring windowsFolder = GetWindowsFolder();
+    ThemeFileList list;
+    AppendThemeFiles(windowsFolder, list, true, [](const std::wstring&, int) {});
+    std::set<std::wstring> folders{windowsFolder};
+    for (const std::wstring& element : list)
+        if (!ListedFileName(element).empty())
+            folders.insert(element.substr(0, element.rfind(L'\\')));
+    return folders;
 }
 
 void BackupTheme(bool force) {
@@ -161,8 +179,5 @@ void BackupTheme(bool force) {
         return;
     ThemeFileList list;
     BuildThemeFileList(list, true);
-    // Written beside the old backup, which stays until the new one is complete.
-    std::wstring newPath = backupPath + L".new";
-    if (!WriteBackupArchive(newPath, list) || !ce::MoveFile(newPath, backupPath))
-        ce::DeleteFile(newPath);
+    WriteBackupArchive(backupPath, list);
 }

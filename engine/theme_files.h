@@ -1,5 +1,6 @@
 #pragma once
 // The installed look's files and the theme backup archive made of them.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ std::wstring DevicePathKey(const std::wstring& path);
 // Appends the images named by the live settings file, then, with includeDeviceFiles, the live
 // settings file itself and the hh_ files of the Windows folder that no listed path names.
 void BuildThemeFileList(ThemeFileList& list, bool includeDeviceFiles);
+// The folders that the files of the list, with the device files, lie in: where an apply
+// writes. Built without progress.
+std::set<std::wstring> GetThemeFileFolders();
 
 // Packs every listed file into DefaultThemeBACKUP.v2dct, each entry named by the file's device
 // path with forward slashes. Without force an existing backup is kept. The old backup is

@@ -1,7 +1,10 @@
 #include "platform/zip/archive_kit.h"
 
+#include "platform/zip/archive_state.h"
+
 #include "platform/device_path.h"
 #include "platform/files.h"
+#include "platform/host_files.h"
 #include "platform/text.h"
 
 #include <minizip/unzip.h>
@@ -10,25 +13,18 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_set>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace ce {
 namespace {
-
-// Large enough that inflate and deflate, not the calls around them, set the pace.
-constexpr std::size_t kBlockSize = 256 * 1024;
 
 constexpr unsigned kHostUnix = 3;
 constexpr unsigned kHostOsX = 19;
@@ -42,37 +38,6 @@ constexpr unsigned short kZip64FieldId = 0x0001;
 constexpr DWORD kDosAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY |
                                  FILE_ATTRIBUTE_ARCHIVE;
-
-struct IndexedEntry {
-    unz64_file_pos position{};
-    ArchiveItem item;
-    std::uint32_t crc = 0;
-    bool folder = false;
-    bool encrypted = false;
-    bool nameRefused = false; // a name that cannot be used whole
-    unsigned method = 0;      // 0 stored, 8 deflated, anything else is refused
-};
-
-// Buffers of one extraction or one added file at a time.
-struct Buffers {
-    std::vector<char> in = std::vector<char>(kBlockSize);
-    std::vector<char> out = std::vector<char>(kBlockSize);
-};
-
-} // namespace
-
-struct ArchiveState {
-    bool reader = false;
-    void* file = nullptr; // unzFile for a reader, zipFile for a writer
-    int fd = -1;          // a reader's archive, for reading entry data at its offset
-    std::vector<IndexedEntry> entries;
-    Buffers buffers;
-    // The names in each folder extracted to, letter case folded, listed once per reader:
-    // the layer would list the folder on every new target to look for another spelling.
-    std::map<fs::path, std::unordered_set<std::wstring>> folderNames;
-};
-
-namespace {
 
 constexpr std::array<wchar_t, 128> kCodePage437High = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
@@ -148,18 +113,8 @@ DWORD AttributesOf(const unz_file_info64& info) {
     return attributes;
 }
 
-constexpr std::int64_t kFileTimeTicksPerSecond = 10'000'000;
-constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
-
 FileTime FileTimeOf(std::int64_t unixSeconds) {
     return FileTime((unixSeconds + kSecondsFrom1601To1970) * kFileTimeTicksPerSecond);
-}
-
-timespec TimespecOf(FileTime time) {
-    timespec stamp{};
-    stamp.tv_sec = time_t(std::int64_t(time / kFileTimeTicksPerSecond) - kSecondsFrom1601To1970);
-    stamp.tv_nsec = long(time % kFileTimeTicksPerSecond) * 100;
-    return stamp;
 }
 
 std::int64_t UnixTimeOfDosTime(const tm_unz& dos) {
@@ -269,273 +224,6 @@ bool IndexEntries(unzFile file, std::vector<IndexedEntry>& entries) {
         entries.push_back(std::move(entry));
     }
     return status == UNZ_END_OF_LIST_OF_FILE;
-}
-
-// The layer refuses to write onto a read-only file, and no file replaces a folder.
-bool RefusesWriting(DWORD attributes) {
-    return attributes != INVALID_FILE_ATTRIBUTES &&
-           (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
-}
-
-bool IsSeparator(wchar_t c) {
-    return c == L'\\' || c == L'/';
-}
-
-std::wstring ParentFolderOf(const std::wstring& path) {
-    const auto cut = path.find_last_of(L"\\/");
-    return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
-}
-
-std::wstring FileNameOf(const std::wstring& path) {
-    const auto cut = path.find_last_of(L"\\/");
-    return cut == std::wstring::npos ? path : path.substr(cut + 1);
-}
-
-std::unordered_set<std::wstring>& NamesIn(ArchiveState& state, const fs::path& folder) {
-    auto [names, added] = state.folderNames.try_emplace(folder);
-    std::error_code error;
-    if (added)
-        for (fs::directory_iterator it(folder, error), end; !error && it != end;
-             it.increment(error))
-            names->second.insert(FoldCase(FromUtf8Text(it->path().filename().string())));
-    return names->second;
-}
-
-struct Target {
-    fs::path host;
-    bool exists = false;
-};
-
-// A target whose name is new to its folder in every spelling lies in the folder the layer
-// resolves, under the given spelling; anything else the layer resolves itself.
-std::optional<Target> ResolveTarget(ArchiveState& state, const std::wstring& targetPath) {
-    const std::wstring name = FileNameOf(targetPath);
-    const bool plainName =
-        !name.empty() && name != L"." && name != L".." && name.find(L':') == std::wstring::npos;
-    if (plainName) {
-        const auto folder = HostPathOf(ParentFolderOf(targetPath));
-        if (!folder)
-            return std::nullopt;
-        fs::path host = *folder / ToUtf8Text(name);
-        std::error_code error;
-        if (!fs::exists(fs::symlink_status(host, error)) &&
-            !NamesIn(state, *folder).count(FoldCase(name)))
-            return Target{std::move(host), false};
-    }
-    auto host = HostPathOf(targetPath);
-    if (!host)
-        return std::nullopt;
-    return Target{std::move(*host), true};
-}
-
-// Creates each missing folder of the device path, from the root down, through the layer
-// so that nothing outside the device root is ever made.
-bool CreateFolders(std::wstring folder) {
-    while (!folder.empty() && IsSeparator(folder.back()))
-        folder.pop_back();
-    const DWORD attributes = GetFileAttributes(folder);
-    if (attributes != INVALID_FILE_ATTRIBUTES)
-        return attributes & FILE_ATTRIBUTE_DIRECTORY;
-    const std::wstring parent = ParentFolderOf(folder);
-    if (!parent.empty() && !CreateFolders(parent))
-        return false;
-    return CreateDirectory(folder);
-}
-
-// A new file beside the target, removed again unless it replaces the target.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const fs::path& target) : m_target(target) {
-        static unsigned counter = 0;
-        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            m_path = target.parent_path() /
-                     (".ce-extract-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-            // Mode 0666 lets the umask decide, as for any file the programs create.
-            m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (m_fd < 0 && errno != EEXIST)
-                break;
-        }
-        m_pending = m_fd >= 0;
-    }
-    ~TemporaryFile() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (m_pending)
-            ::unlink(m_path.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    int fd() const { return m_fd; }
-
-    bool Commit() {
-        const bool closed = ::close(m_fd) == 0;
-        m_fd = -1;
-        if (closed && ::rename(m_path.c_str(), m_target.c_str()) == 0)
-            m_pending = false;
-        return !m_pending;
-    }
-
-private:
-    fs::path m_target;
-    fs::path m_path;
-    int m_fd = -1;
-    bool m_pending = false; // created by us and not yet renamed over the target
-};
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= std::size_t(written);
-    }
-    return true;
-}
-
-// Where an entry's stored bytes begin: past its local header, which minizip checks against
-// the central directory.
-std::optional<std::uint64_t> DataOffsetOf(unzFile file, const IndexedEntry& entry) {
-    unz64_file_pos position = entry.position;
-    if (entry.method != 0 && entry.method != Z_DEFLATED)
-        return std::nullopt;
-    if (unzGoToFilePos64(file, &position) != UNZ_OK ||
-        unzOpenCurrentFile2(file, nullptr, nullptr, 1) != UNZ_OK)
-        return std::nullopt;
-    const std::uint64_t offset = unzGetCurrentFileZStreamPos64(file);
-    unzCloseCurrentFile(file);
-    return offset;
-}
-
-// The stored bytes of one entry, read at their offset so that no shared file position is
-// involved, and never past the entry's compressed size.
-class StoredBytes {
-public:
-    StoredBytes(int fd, std::uint64_t offset, std::uint64_t size)
-        : m_fd(fd), m_offset(offset), m_left(size) {}
-    bool done() const { return m_left == 0; }
-    // The next block into buffer; -1 on a read error or an archive shorter than it claims.
-    ssize_t Read(std::vector<char>& buffer) {
-        const std::size_t want = std::size_t(std::min<std::uint64_t>(buffer.size(), m_left));
-        ssize_t got;
-        do
-            got = ::pread(m_fd, buffer.data(), want, off_t(m_offset));
-        while (got < 0 && errno == EINTR);
-        if (got <= 0)
-            return -1;
-        m_offset += std::uint64_t(got);
-        m_left -= std::uint64_t(got);
-        return got;
-    }
-
-private:
-    int m_fd;
-    std::uint64_t m_offset;
-    std::uint64_t m_left;
-};
-
-// Counts and checks what goes out: not a byte past the declared size, which is refused at
-// once, and in the end exactly that size with the entry's CRC.
-class CheckedOutput {
-public:
-    CheckedOutput(int fd, const IndexedEntry& entry)
-        : m_fd(fd), m_left(std::uint64_t(entry.item.uncompressedSize)), m_crc(entry.crc) {}
-    ArchiveResult Write(const char* data, std::size_t size) {
-        if (size > m_left)
-            return ARCHIVE_DATA_ERROR;
-        m_left -= size;
-        m_sum = crc32_z(m_sum, reinterpret_cast<const Bytef*>(data), size);
-        return WriteAll(m_fd, data, size) ? ARCHIVE_OK : ARCHIVE_WRITE_FAILED;
-    }
-    ArchiveResult Finish() const {
-        return m_left == 0 && m_sum == m_crc ? ARCHIVE_OK : ARCHIVE_DATA_ERROR;
-    }
-
-private:
-    int m_fd;
-    std::uint64_t m_left;
-    std::uint32_t m_crc;
-    uLong m_sum = crc32_z(0, nullptr, 0);
-};
-
-ArchiveResult CopyStored(StoredBytes& stored, CheckedOutput& output, Buffers& buffers) {
-    while (!stored.done()) {
-        const ssize_t got = stored.Read(buffers.in);
-        if (got < 0)
-            return ARCHIVE_READ_FAILED;
-        if (ArchiveResult result = output.Write(buffers.in.data(), std::size_t(got)))
-            return result;
-    }
-    return output.Finish();
-}
-
-ArchiveResult Inflate(StoredBytes& stored, CheckedOutput& output, Buffers& buffers) {
-    z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-        return ARCHIVE_DATA_ERROR;
-    ArchiveResult result = ARCHIVE_OK;
-    for (int status = Z_OK; result == ARCHIVE_OK && status != Z_STREAM_END;) {
-        if (stream.avail_in == 0) {
-            if (stored.done()) {
-                result = ARCHIVE_DATA_ERROR; // the stream ends before its last block
-                break;
-            }
-            const ssize_t got = stored.Read(buffers.in);
-            if (got < 0) {
-                result = ARCHIVE_READ_FAILED;
-                break;
-            }
-            stream.next_in = reinterpret_cast<Bytef*>(buffers.in.data());
-            stream.avail_in = uInt(got);
-        }
-        stream.next_out = reinterpret_cast<Bytef*>(buffers.out.data());
-        stream.avail_out = uInt(buffers.out.size());
-        status = inflate(&stream, Z_NO_FLUSH);
-        if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
-            result = ARCHIVE_DATA_ERROR;
-        else
-            result = output.Write(buffers.out.data(), buffers.out.size() - stream.avail_out);
-    }
-    inflateEnd(&stream);
-    return result == ARCHIVE_OK ? output.Finish() : result;
-}
-
-// Writes the entry's content to out, checked on the way.
-ArchiveResult WriteEntryContent(int archive, const IndexedEntry& entry, std::uint64_t offset,
-                                int out, Buffers& buffers) {
-    StoredBytes stored(archive, offset, std::uint64_t(entry.item.compressedSize));
-    CheckedOutput output(out, entry);
-    return entry.method == Z_DEFLATED ? Inflate(stored, output, buffers)
-                                      : CopyStored(stored, output, buffers);
-}
-
-ArchiveResult ExtractFileEntry(ArchiveState& state, const IndexedEntry& entry,
-                               const fs::path& target) {
-    if (entry.encrypted)
-        return ARCHIVE_DATA_ERROR;
-    const auto offset = DataOffsetOf(static_cast<unzFile>(state.file), entry);
-    if (!offset)
-        return ARCHIVE_DATA_ERROR;
-    TemporaryFile temporary(target);
-    if (temporary.fd() < 0)
-        return ARCHIVE_WRITE_FAILED;
-    if (ArchiveResult result =
-            WriteEntryContent(state.fd, entry, *offset, temporary.fd(), state.buffers))
-        return result;
-    const timespec times[2] = {TimespecOf(entry.item.accessTime),
-                               TimespecOf(entry.item.modificationTime)};
-    if (::futimens(temporary.fd(), times) != 0 || !temporary.Commit())
-        return ARCHIVE_WRITE_FAILED;
-    return ARCHIVE_OK;
-}
-
-const IndexedEntry* EntryAt(ArchiveHandle handle, int index) {
-    if (index < 0 || std::size_t(index) >= handle->entries.size())
-        return nullptr;
-    return &handle->entries[std::size_t(index)];
 }
 
 zlib_filefunc64_def HostFileFunctions() {
@@ -656,6 +344,12 @@ ArchiveResult AppendEntry(ArchiveState& state, const std::string& name, std::FIL
     return result;
 }
 
+bool FlushFile(const fs::path& host) {
+    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool flushed = fd >= 0 && ::fsync(fd) == 0;
+    return (fd < 0 || ::close(fd) == 0) && flushed;
+}
+
 // minizip never finds an end record at the very start of the file, which is all that an
 // archive without entries holds.
 bool IsArchiveWithoutEntries(const fs::path& host) {
@@ -674,6 +368,12 @@ bool IsArchiveWithoutEntries(const fs::path& host) {
 }
 
 } // namespace
+
+const IndexedEntry* EntryAt(ArchiveHandle handle, int index) {
+    if (index < 0 || std::size_t(index) >= handle->entries.size())
+        return nullptr;
+    return &handle->entries[std::size_t(index)];
+}
 
 ArchiveHandle OpenArchiveForReading(const std::wstring& archivePath, const char*) {
     const auto host = HostPathOf(archivePath);
@@ -719,37 +419,6 @@ ArchiveResult GetArchiveItem(ArchiveHandle handle, int index, ArchiveItem& item)
     return ARCHIVE_OK;
 }
 
-ArchiveResult ExtractArchiveItem(ArchiveHandle handle, int index, const std::wstring& targetPath) {
-    if (!handle)
-        return ARCHIVE_BAD_ARGUMENT;
-    if (!handle->reader)
-        return ARCHIVE_WRONG_KIND;
-    const IndexedEntry* entry = EntryAt(handle, index);
-    if (!entry || targetPath.empty())
-        return ARCHIVE_BAD_ARGUMENT;
-    if (entry->nameRefused)
-        return ARCHIVE_DATA_ERROR;
-    if (entry->folder)
-        return CreateFolders(targetPath) ? ARCHIVE_OK : ARCHIVE_WRITE_FAILED;
-    if (!CreateFolders(ParentFolderOf(targetPath)))
-        return ARCHIVE_WRITE_FAILED;
-    const auto target = ResolveTarget(*handle, targetPath);
-    if (!target)
-        return ARCHIVE_BAD_ARGUMENT;
-    if (target->exists && RefusesWriting(GetFileAttributes(targetPath)))
-        return ARCHIVE_WRITE_FAILED;
-    const ArchiveResult result = ExtractFileEntry(*handle, *entry, target->host);
-    if (result != ARCHIVE_OK)
-        return result;
-    if (const auto names = handle->folderNames.find(target->host.parent_path());
-        names != handle->folderNames.end())
-        names->second.insert(FoldCase(FileNameOf(targetPath)));
-    if ((entry->item.attributes & FILE_ATTRIBUTE_READONLY) &&
-        !SetFileAttributes(targetPath, FILE_ATTRIBUTE_READONLY))
-        return ARCHIVE_WRITE_FAILED;
-    return ARCHIVE_OK;
-}
-
 bool IsArchiveReader(ArchiveHandle handle) {
     return handle && handle->reader;
 }
@@ -767,16 +436,23 @@ ArchiveResult CloseArchiveReader(ArchiveHandle handle) {
 
 ArchiveHandle CreateArchive(const std::wstring& archivePath, const char*) {
     const auto host = HostPathOf(archivePath);
-    if (!host)
+    if (!host || RefusesWriting(GetFileAttributes(archivePath)))
         return nullptr;
-    if (RefusesWriting(GetFileAttributes(archivePath)))
+    // Written beside the archive it replaces, which stays as it was until the close.
+    HostTemporary temporary = CreateTemporaryBeside(*host);
+    if (temporary.fd < 0)
         return nullptr;
+    ::close(temporary.fd);
     zlib_filefunc64_def functions = HostFileFunctions();
-    zipFile file = zipOpen2_64(host->c_str(), APPEND_STATUS_CREATE, nullptr, &functions);
-    if (!file)
+    zipFile file = zipOpen2_64(temporary.path.c_str(), APPEND_STATUS_CREATE, nullptr, &functions);
+    if (!file) {
+        ::unlink(temporary.path.c_str());
         return nullptr;
+    }
     auto state = std::make_unique<ArchiveState>();
     state->file = file;
+    state->target = *host;
+    state->temporary = temporary.path;
     return state.release();
 }
 
@@ -795,7 +471,9 @@ ArchiveResult AddFileToArchive(ArchiveHandle handle, const std::wstring& entryNa
                 &status) != 0 ||
         !S_ISREG(status.stx_mode))
         return ARCHIVE_OPEN_FAILED;
-    return AppendEntry(*handle, StoredName(entryName), source.get(), status);
+    const ArchiveResult result = AppendEntry(*handle, StoredName(entryName), source.get(), status);
+    handle->complete = handle->complete && result == ARCHIVE_OK;
+    return result;
 }
 
 ArchiveResult CloseArchiveWriter(ArchiveHandle handle) {
@@ -803,9 +481,13 @@ ArchiveResult CloseArchiveWriter(ArchiveHandle handle) {
         return ARCHIVE_BAD_ARGUMENT;
     if (handle->reader)
         return ARCHIVE_WRONG_KIND;
-    const int status = zipClose(static_cast<zipFile>(handle->file), nullptr);
-    delete handle;
-    return status == ZIP_OK ? ARCHIVE_OK : ARCHIVE_WRITE_FAILED;
+    std::unique_ptr<ArchiveState> state(handle);
+    const bool closed = zipClose(static_cast<zipFile>(state->file), nullptr) == ZIP_OK;
+    if (closed && state->complete && FlushFile(state->temporary) &&
+        ::rename(state->temporary.c_str(), state->target.c_str()) == 0)
+        return SyncFolder(state->target.parent_path()) ? ARCHIVE_OK : ARCHIVE_WRITE_FAILED;
+    ::unlink(state->temporary.c_str());
+    return ARCHIVE_WRITE_FAILED;
 }
 
 } // namespace ce

@@ -3,8 +3,12 @@
 // central directory once when it opens; extraction writes a temporary file that replaces the
 // target only after the CRC checks out, and never writes outside the device root.
 // Passwords are always absent: encrypted entries are neither written nor extracted.
+#include "platform/files.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace ce {
 
@@ -52,17 +56,37 @@ ArchiveResult GetArchiveItem(ArchiveHandle handle, int index, ArchiveItem& item)
 // extraction fails; a read-only target is refused. Data that would run past the entry's
 // declared size, ends short of it or fails its CRC is damaged: the extraction stops there.
 ArchiveResult ExtractArchiveItem(ArchiveHandle handle, int index, const std::wstring& targetPath);
+
+// An entry to extract and the device path it goes to.
+struct ArchiveItemTarget {
+    int index = 0;
+    std::wstring target;
+};
+// Extracts every entry into a temporary beside its target in batch, on as many worker threads
+// as there are cores, so the device changes only when the batch commits. Each target folder is
+// resolved and listed once, missing ones are created, and a folder entry creates its target as
+// a folder at once. An existing target keeps its attributes, read-only included, as the engine
+// asks of an installed file; a new one takes the entry's. Of two extractions to one file the
+// later wins. written(k) is called on this thread for each extraction k once it is written, in
+// order. Stops at the first failure and gives its result; the caller then discards the batch.
+ArchiveResult StageArchiveItems(ArchiveHandle handle,
+                                const std::vector<ArchiveItemTarget>& extractions,
+                                StagedFiles& batch,
+                                const std::function<void(std::size_t)>& written);
 bool IsArchiveReader(ArchiveHandle handle);
 ArchiveResult CloseArchiveReader(ArchiveHandle handle);
 
-// Creates the file, or empties it when it exists; null when it cannot be created.
+// Writes a new archive to a temporary file beside archivePath, which it replaces durably at the
+// close; null when it cannot be created.
 ArchiveHandle CreateArchive(const std::wstring& archivePath, const char* password = nullptr);
 // Stores the name with "/" for "\" (a leading "/" stays), as UTF-8 flagged when not plain
 // ASCII; archives (".zip", ".gz", ...) are stored, everything else is deflated. A name that
 // cannot be stored whole is refused with ARCHIVE_BAD_ARGUMENT and nothing is written.
 ArchiveResult AddFileToArchive(ArchiveHandle handle, const std::wstring& entryName,
                                const std::wstring& sourcePath);
-// Writes the central directory: the archive is complete only after this call.
+// Writes the central directory and puts the archive in place: it is complete only after this
+// call. When an added file failed part-way or the archive could not be written whole, the file
+// at archivePath stays as it was and no temporary is left.
 ArchiveResult CloseArchiveWriter(ArchiveHandle handle);
 
 } // namespace ce

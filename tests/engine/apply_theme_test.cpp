@@ -1,16 +1,22 @@
 #include "tests/engine/theme_fixture.h"
 
 #include "engine/apply_theme.h"
+#include "engine/recovery.h"
 #include "engine/settings_file.h"
 #include "engine/theme_files.h"
 #include "engine/theme_list.h"
 #include "engine/today_items.h"
 #include "platform/registry.h"
 #include "platform/text.h"
+#include "platform/user_interface.h"
+#include "tests/support/storage_limit.h"
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +28,18 @@ const std::string TODAY_ITEMS =
     "\"Enabled\"=dword:00000001\n\n"
     "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today\\Items\\Tasks]\n"
     "\"Enabled\"=dword:00000001\n";
+
+// Message boxes answered with OK and kept, for logic that runs without windows.
+class RecordedBoxes : public ce::UserInterface {
+public:
+    RecordedBoxes() { ce::SetUserInterface(this); }
+    ~RecordedBoxes() override { ce::SetUserInterface(nullptr); }
+    int MessageBox(const std::wstring& text, const std::wstring&, long) override {
+        texts.push_back(text);
+        return ce::IDOK;
+    }
+    std::vector<std::wstring> texts;
+};
 
 class ApplyThemeTest : public ThemeTest {
 protected:
@@ -46,19 +64,29 @@ protected:
         }
     }
 
-    // Every file below the device root with its bytes, but for the live settings file, which
-    // every apply commits anew, and the registry with its lock.
-    std::map<std::string, std::string> DeviceFiles() const {
+    // Every file below the device root with its bytes; without everything, but for the live
+    // settings file, which every apply commits anew, and the registry with its lock.
+    std::map<std::string, std::string> DeviceFiles(bool everything = false) const {
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(device.root())) {
             std::string relative = entry.path().lexically_relative(device.root()).string();
-            if (!entry.is_regular_file() || relative == "Windows/HTCHomeSettings.xml" ||
-                relative.starts_with("registry.reg"))
+            if (!entry.is_regular_file() ||
+                (!everything && (relative == "Windows/HTCHomeSettings.xml" ||
+                                 relative.starts_with("registry.reg"))))
                 continue;
             std::ifstream in(entry.path(), std::ios::binary);
             files[relative].assign(std::istreambuf_iterator<char>(in), {});
         }
         return files;
+    }
+
+    std::vector<std::string> TemporaryFilesOnTheDevice() const {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(device.root()))
+            if (entry.path().filename().string().starts_with(".ce-tmp-"))
+                found.push_back(entry.path().lexically_relative(device.root()).string());
+        std::sort(found.begin(), found.end());
+        return found;
     }
 
     // Where an extraction that trusted an entry's name would write outside the device root:
@@ -254,14 +282,70 @@ TEST_F(ApplyThemeTest, TheLaterOfTwoEntriesWithOneFileNameWins) {
     EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_clock.png"), "second");
 }
 
-TEST_F(ApplyThemeTest, ADamagedEntryLeavesItsInstalledFileIntact) {
-    device.WriteFile(LIVE, "<HTCHome/>");
-    WriteArchive(L"\\theme.zip",
-                 {{"hh_clock.png", std::string(5000, 'n')}, {"hh_bg.png", "theme bg"}});
-    CorruptEntryData(device.Host(L"\\theme.zip"), "hh_clock.png");
-    EXPECT_EQ(ApplyTheme(L"\\theme.zip", L"Damaged"), 0);
-    EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_clock.png"), "installed clock");
-    EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_bg.png"), "theme bg");
+// A theme that cannot be applied whole is not applied at all: every file stays byte for byte,
+// the registry with the Today items included, no temporary file is left, and the user is told.
+TEST_F(ApplyThemeTest, AnApplyThatCannotFinishChangesNothingAndSaysWhy) {
+    const std::wstring noSpace = L"Unable to apply the theme: not enough storage space.";
+    const std::wstring damaged = L"Unable to apply the theme: the theme file is damaged.";
+    device.WriteFile(LIVE, SettingsWithLayout("10,10", "mine", {"hh_clock.png", "hh_wall.png"}));
+    device.WriteFile(L"\\Windows\\hh_wall.png", BinaryImage(1));
+    device.WriteFile(ACTIVE_THEME, SettingsWithLayout("5,5", "earlier theme"));
+    BackupTheme(true);
+    device.SetReadOnly(L"\\Windows\\hh_clock.png", true);
+    const std::vector<ZipEntry> theme = {{"HTCHomeSettings.xml", SettingsWithLayout("20,30", "t")},
+                                         {"hh_clock.png", "night clock"},
+                                         {"Night.tsk", "scheme"},
+                                         {"hh_wall.png", BinaryImage(2)}};
+    WriteArchive(L"\\full.zip", theme);
+    WriteArchive(L"\\damaged.zip", theme);
+    CorruptEntryData(device.Host(L"\\damaged.zip"), "hh_wall.png");
+    const struct {
+        const char* what;
+        std::function<int()> apply;
+        off_t fileSizeLimit; // 0: none
+        std::wstring told;
+    } cases[] = {
+        {"damaged entry", [] { return ApplyTheme(L"\\damaged.zip", L"Damaged"); }, 0, damaged},
+        {"full storage", [] { return ApplyTheme(L"\\full.zip", L"Full"); }, 100 * 1024, noSpace},
+        {"restore on full storage", [] { return RestoreTheme(), -1; }, 100 * 1024, noSpace},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = DeviceFiles(true);
+        auto run = [&] {
+            RecordedBoxes boxes;
+            const int result = c.apply();
+            return result == -1 && boxes.texts == std::vector<std::wstring>{c.told};
+        };
+        EXPECT_TRUE(c.fileSizeLimit ? RunWithFileSizeLimit(c.fileSizeLimit, run) == 1 : run());
+        EXPECT_EQ(DeviceFiles(true), before);
+        EXPECT_TRUE(device.IsReadOnly(L"\\Windows\\hh_clock.png"));
+        EXPECT_EQ(TemporaryFilesOnTheDevice(), std::vector<std::string>{});
+    }
+}
+
+// A run killed while it staged leaves its temporaries; the next start removes them wherever
+// an apply or a backup writes, and nothing else.
+TEST_F(ApplyThemeTest, TheNextStartRemovesTheTemporariesOfAKilledRun) {
+    device.WriteFile(LIVE, TWO_BACKGROUNDS);
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    waitpid(ended, nullptr, 0);
+    const std::string left = ".ce-tmp-" + std::to_string(ended) + "-00000000000000ff";
+    const std::string running = ".ce-tmp-" + std::to_string(getpid()) + "-00000000000000ff";
+    for (const std::wstring folder :
+         {std::wstring(L"\\Windows"), std::wstring(L"\\Storage Card\\Skin"), INSTALL_FOLDER,
+          THEMES}) {
+        device.WriteFile(folder + L"\\" + ce::FromUtf8Text(left), "half an image");
+        device.WriteFile(folder + L"\\" + ce::FromUtf8Text(running), "being written");
+    }
+    RecoverAfterInterruptedRun();
+    EXPECT_EQ(TemporaryFilesOnTheDevice(),
+              (std::vector<std::string>{"Program Files/V2DC/" + running,
+                                        "Program Files/V2DC/Themes/" + running,
+                                        "Storage Card/Skin/" + running, "Windows/" + running}));
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_bg.png"), "installed bg");
 }
 
 // An installed image keeps its read-only attribute whatever the entry stored; a new one takes

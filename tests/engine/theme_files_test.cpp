@@ -2,6 +2,7 @@
 
 #include "engine/theme_files.h"
 #include "engine/theme_list.h"
+#include "tests/support/storage_limit.h"
 
 namespace {
 
@@ -94,26 +95,31 @@ TEST_F(ThemeFiles, AnExistingBackupStaysWithoutForceAndIsReplacedWithIt) {
 // The new archive cannot be written beside the old one, or cannot take its place: the old
 // backup stays, and no new archive is left beside it.
 TEST_F(ThemeFiles, ABackupThatCannotBeWrittenKeepsTheOldOne) {
-    device.WriteFile(LIVE, "<HTCHome/>");
-    const std::wstring newArchive = THEME_BACKUP + L".new";
+    device.WriteFile(LIVE, SettingsWithLayout("1,1", "mine", {"hh_wall.png"}));
+    device.WriteFile(L"\\Windows\\hh_wall.png", BinaryImage(1));
     const struct {
         const char* failure;
-        bool folderInTheWay;
         bool oldReadOnly;
+        off_t fileSizeLimit; // 0: none
     } cases[] = {
-        {"a folder where the new archive goes", true, false},
-        {"a read-only old backup", false, true},
+        {"a read-only old backup", true, 0},
+        {"full storage", false, 100 * 1024},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.failure);
         device.WriteFile(THEME_BACKUP, "old backup");
         device.SetReadOnly(THEME_BACKUP, c.oldReadOnly);
-        if (c.folderInTheWay)
-            device.MakeFolder(newArchive);
-        BackupTheme(true);
-        EXPECT_EQ(device.ReadFile(THEME_BACKUP), "old backup") << c.failure;
-        EXPECT_FALSE(std::filesystem::is_regular_file(device.Host(newArchive))) << c.failure;
+        if (c.fileSizeLimit)
+            EXPECT_EQ(RunWithFileSizeLimit(c.fileSizeLimit, [] { return BackupTheme(true), 1; }),
+                      1);
+        else
+            BackupTheme(true);
+        EXPECT_EQ(device.ReadFile(THEME_BACKUP), "old backup");
+        std::vector<std::string> themesFolder;
+        for (const auto& entry : std::filesystem::directory_iterator(device.Host(THEMES)))
+            themesFolder.push_back(entry.path().filename().string());
+        EXPECT_EQ(themesFolder, std::vector<std::string>{"DefaultThemeBACKUP.v2dct"});
         device.SetReadOnly(THEME_BACKUP, false);
-        std::filesystem::remove(device.Host(newArchive));
     }
 }
 

@@ -157,6 +157,58 @@ TEST_F(ArchiveExtraction, StoredAttributesAndTimeReachTheFile) {
     EXPECT_EQ(status.st_mtim.tv_sec, ZipEntryTime());
 }
 
+// Staged entries reach their targets only when the batch commits, and a discarded batch
+// leaves no trace; targets in another spelling go over the files they name.
+TEST_F(ArchiveExtraction, StagedEntriesChangeNothingUntilTheBatchCommits) {
+    device.WriteFile(L"\\Windows\\hh_a.png", "old a");
+    device.WriteFile(L"\\Windows\\hh_b.png", "old b");
+    device.SetReadOnly(L"\\Windows\\hh_b.png", true);
+    const std::string big = Noise(300 * 1024);
+    ASSERT_TRUE(Open({{"a", "new a"},
+                      {"b", big},
+                      {"c", "new c", true, 0, FILE_ATTRIBUTE_READONLY},
+                      {"d", "later a"}}));
+    const std::vector<ArchiveItemTarget> extractions = {{0, L"\\WINDOWS\\HH_A.PNG"},
+                                                        {1, L"\\Windows\\hh_b.png"},
+                                                        {2, L"\\New\\hh_c.png"},
+                                                        {3, L"\\windows\\hh_a.png"}};
+    for (bool commit : {false, true}) {
+        SCOPED_TRACE(commit);
+        StagedFiles batch;
+        std::vector<std::size_t> written;
+        ASSERT_EQ(StageArchiveItems(m_handle, extractions, batch,
+                                    [&](std::size_t k) { written.push_back(k); }),
+                  ARCHIVE_OK);
+        EXPECT_EQ(written, (std::vector<std::size_t>{0, 1, 2, 3}));
+        EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_a.png"), "old a");
+        EXPECT_TRUE(device.IsReadOnly(L"\\Windows\\hh_b.png"));
+        if (commit)
+            ASSERT_TRUE(batch.Commit());
+        else
+            batch.Discard();
+    }
+    EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_a.png"), "later a");
+    EXPECT_TRUE(device.ReadFile(L"\\Windows\\hh_b.png") == big);
+    EXPECT_TRUE(device.IsReadOnly(L"\\Windows\\hh_b.png"));
+    EXPECT_EQ(device.ReadFile(L"\\New\\hh_c.png"), "new c");
+    EXPECT_TRUE(device.IsReadOnly(L"\\New\\hh_c.png"));
+    EXPECT_EQ(FolderListing(device.Host(L"\\Windows")),
+              (std::vector<std::string>{"hh_a.png", "hh_b.png"}));
+    EXPECT_EQ(FolderListing(device.Host(L"\\New")), std::vector<std::string>{"hh_c.png"});
+}
+
+TEST_F(ArchiveExtraction, AStagedEntryThatFailsStopsTheBatch) {
+    WriteZip(device.Host(L"\\theme.zip"), {{"a", "fine"}, {"b", Noise(100 * 1024)}});
+    CorruptEntryData(device.Host(L"\\theme.zip"), "b");
+    m_handle = OpenArchiveForReading(L"\\theme.zip");
+    StagedFiles batch;
+    EXPECT_EQ(StageArchiveItems(m_handle, {{0, L"\\Out\\a"}, {1, L"\\Out\\b"}}, batch,
+                                [](std::size_t) {}),
+              ARCHIVE_DATA_ERROR);
+    batch.Discard();
+    EXPECT_EQ(FolderListing(device.Host(L"\\Out")), std::vector<std::string>{});
+}
+
 // The device root is root/device here, so that root/outside lies just beyond it.
 class ArchiveConfinement : public ArchiveExtraction {
 protected:

@@ -1,0 +1,66 @@
+#pragma once
+// What the kit's reading, extraction and writing share: the state behind a handle.
+#include "platform/zip/archive_kit.h"
+
+#include <minizip/unzip.h>
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace ce {
+
+// Large enough that inflate and deflate, not the calls around them, set the pace.
+constexpr std::size_t kBlockSize = 256 * 1024;
+
+struct IndexedEntry {
+    unz64_file_pos position{};
+    ArchiveItem item;
+    std::uint32_t crc = 0;
+    bool folder = false;
+    bool encrypted = false;
+    bool nameRefused = false; // a name that cannot be used whole
+    unsigned method = 0;      // 0 stored, 8 deflated, anything else is refused
+};
+
+// Buffers of one extraction or one added file at a time.
+struct Buffers {
+    std::vector<char> in = std::vector<char>(kBlockSize);
+    std::vector<char> out = std::vector<char>(kBlockSize);
+};
+
+// A folder that targets go into, resolved and listed once per reader: the layer would list
+// it again for every target spelled otherwise than its file, or new to it.
+struct ResolvedFolder {
+    std::filesystem::path host;
+    std::wstring device; // its device path as the host spells it; empty for the root
+    std::unordered_map<std::wstring, std::string> names; // letter case folded: as spelled
+};
+
+struct ArchiveState {
+    bool reader = false;
+    void* file = nullptr; // unzFile for a reader, zipFile for a writer
+    int fd = -1;          // a reader's archive, for reading entry data at its offset
+    std::vector<IndexedEntry> entries;
+    Buffers buffers;
+    std::map<std::wstring, ResolvedFolder> folders; // by the folder's path as given, folded
+    // A writer's archive and the temporary it is written to until the close.
+    std::filesystem::path target;
+    std::filesystem::path temporary;
+    bool complete = true; // no file was added cut short
+};
+
+// The layer refuses to write onto a read-only file, and no file replaces a folder.
+bool RefusesWriting(DWORD attributes);
+
+// Null for an index outside the entries.
+const IndexedEntry* EntryAt(ArchiveHandle handle, int index);
+
+constexpr std::int64_t kFileTimeTicksPerSecond = 10'000'000;
+constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
+
+} // namespace ce

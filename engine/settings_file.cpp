@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,8 +46,154 @@ bool DeclaresUtf8(const TiXmlDocument& xml) {
     return strcasecmp(encoding, "UTF-8") == 0 || strcasecmp(encoding, "UTF8") == 0;
 }
 
+// Deeper than any real settings file by far, and shallow enough for the parser's recursion.
+constexpr int MAX_NESTING = 256;
+
+// How deep TinyXML would descend into a document, found without descending: the scan takes
+// each construct the way TinyXML's parser reads it (comments, CDATA, declarations, quoted
+// and unquoted attribute values, tags), so that no text it skips could hide or close an
+// element that TinyXML opens. Where TinyXML would stop with an error, the scan may go on,
+// which can only count more.
+class NestingScan {
+public:
+    // The text ends at its first zero byte, as it does for TinyXML reading a file.
+    NestingScan(const std::string& text, bool utf8)
+        : m_at(text.c_str()), m_end(m_at + std::strlen(m_at)), m_utf8(utf8) {}
+
+    bool DeeperThan(int limit) {
+        int depth = 0;
+        while (m_at < m_end) {
+            if (*m_at != '<') {
+                ++m_at;
+            } else if (StartsWith("<?xml", true)) {
+                SkipDeclaration();
+            } else if (StartsWith("<!--")) {
+                SkipPast("-->");
+            } else if (StartsWith("<![CDATA[")) {
+                SkipPast("]]>");
+            } else if (depth > 0 && StartsWith("</")) {
+                --depth;
+                SkipPast(">");
+            } else if (m_at + 1 < m_end && IsNameStart(m_at[1])) {
+                ++m_at;
+                if (StartTagOpens() && ++depth > limit)
+                    return true;
+            } else {
+                SkipPast(">");
+            }
+        }
+        return false;
+    }
+
+private:
+    static bool IsNameStart(unsigned char c) { return c >= 127 || std::isalpha(c) || c == '_'; }
+    static bool IsNameChar(unsigned char c) {
+        return c >= 127 || std::isalnum(c) || c == '_' || c == '-' || c == '.' || c == ':';
+    }
+
+    bool StartsWith(const char* text, bool ignoringCase = false) const {
+        size_t length = std::strlen(text);
+        if (size_t(m_end - m_at) < length)
+            return false;
+        return ignoringCase ? strncasecmp(m_at, text, length) == 0
+                            : std::strncmp(m_at, text, length) == 0;
+    }
+    void SkipPast(const char* end) {
+        const char* found = std::strstr(m_at, end);
+        m_at = found ? found + std::strlen(end) : m_end;
+    }
+    // As TinyXML's, which in UTF-8 also passes over byte-order marks and non-characters.
+    void SkipSpace() {
+        while (m_at < m_end) {
+            if (std::isspace(static_cast<unsigned char>(*m_at)))
+                ++m_at;
+            else if (m_utf8 && (StartsWith("\xEF\xBB\xBF") || StartsWith("\xEF\xBF\xBE") ||
+                                StartsWith("\xEF\xBF\xBF")))
+                m_at += 3;
+            else
+                return;
+        }
+    }
+    bool SkipName() {
+        if (m_at >= m_end || !IsNameStart(*m_at))
+            return false;
+        while (m_at < m_end && IsNameChar(*m_at))
+            ++m_at;
+        return true;
+    }
+    // name = value, the value quoted or running to a space, "/" or ">"; false where TinyXML
+    // refuses it.
+    bool SkipAttribute() {
+        SkipSpace();
+        if (!SkipName())
+            return false;
+        SkipSpace();
+        if (m_at >= m_end || *m_at != '=')
+            return false;
+        ++m_at;
+        SkipSpace();
+        if (m_at < m_end && (*m_at == '"' || *m_at == '\'')) {
+            const char quote[] = {*m_at++, 0};
+            SkipPast(quote);
+            return true;
+        }
+        while (m_at < m_end && !std::isspace(static_cast<unsigned char>(*m_at)) && *m_at != '/' &&
+               *m_at != '>') {
+            if (*m_at == '"' || *m_at == '\'')
+                return false;
+            ++m_at;
+        }
+        return true;
+    }
+    // Only its version, encoding and standalone values are read as attributes.
+    void SkipDeclaration() {
+        m_at += 5;
+        while (m_at < m_end) {
+            if (*m_at == '>') {
+                ++m_at;
+                return;
+            }
+            SkipSpace();
+            if (StartsWith("version", true) || StartsWith("encoding", true) ||
+                StartsWith("standalone", true)) {
+                if (!SkipAttribute())
+                    return;
+            } else {
+                while (m_at < m_end && *m_at != '>' &&
+                       !std::isspace(static_cast<unsigned char>(*m_at)))
+                    ++m_at;
+            }
+        }
+    }
+    // After "<": true when the tag ends in ">", so that its content follows.
+    bool StartTagOpens() {
+        SkipName();
+        while (true) {
+            SkipSpace();
+            if (m_at >= m_end)
+                return false;
+            if (*m_at == '/') {
+                ++m_at;
+                return false;
+            }
+            if (*m_at == '>') {
+                ++m_at;
+                return true;
+            }
+            if (!SkipAttribute())
+                return false;
+        }
+    }
+
+    const char* m_at;
+    const char* m_end;
+    bool m_utf8;
+};
+
 // Parses bytes exactly as TinyXML reads a file (line ends folded, cut at a zero byte).
 bool ParseAsFile(TiXmlDocument& xml, const std::string& bytes, TiXmlEncoding encoding) {
+    if (NestingScan(bytes, encoding == TIXML_ENCODING_UTF8).DeeperThan(MAX_NESTING))
+        return false;
     FilePtr file(fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb"));
     return file && xml.LoadFile(file.get(), encoding);
 }

@@ -2,9 +2,12 @@
 
 #include "engine/home_items.h"
 #include "engine/settings_file.h"
+#include "engine/theme_archive.h"
 #include "engine/widget_layout.h"
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -108,6 +111,89 @@ TEST_F(SettingsFile, TextCrossesInTheDocumentsEncoding) {
         ASSERT_TRUE(document.Save());
         EXPECT_NE(device.ReadFile(WORKING).find("w=\"" + c.written + "\""), std::string::npos);
     }
+}
+
+std::string InputFile(const char* name) {
+    std::ifstream in(std::string(SETTINGS_INPUTS_DIR) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
+// A document nested deeper than the parser can bear is refused before it sees it; how deep
+// it nests is counted as the parser reads it, so that nothing it takes for text or an
+// attribute value hides or closes an element.
+TEST_F(SettingsFile, ADocumentNestedTooDeeplyDoesNotLoad) {
+    auto nested = [](int levels, const std::string& open, const std::string& inner = "") {
+        return "<HTCHome>" + Repeated(open, levels) + inner + Repeated("</a>", levels) +
+               "</HTCHome>";
+    };
+    struct Case {
+        const char* name;
+        std::string xml;
+        bool loads;
+    } cases[] = {
+        {"255 levels below the root", nested(255, "<a>"), true},
+        {"256 levels below the root", nested(256, "<a>"), false},
+        {"37,000 levels", nested(37000, "<a>"), false},
+        {"10,000 elements side by side",
+         "<HTCHome>" + Repeated("<a b=\"1\"/>", 10000) + "</HTCHome>", true},
+        {"end tags inside attribute values", nested(300, "<a x=\"</a></a>\" y='/>'>"), false},
+        {"end tags in unquoted attribute values", nested(300, "<a x=</a>"), false},
+        {"elements inside a comment", "<HTCHome><!--" + Repeated("<a>", 300) + "--></HTCHome>",
+         true},
+        {"elements inside CDATA", "<HTCHome><![CDATA[" + Repeated("<a>", 300) + "]]></HTCHome>",
+         true},
+        {"a comment opened in a declaration's value",
+         "<?xml version=\"<!--\" ?>" + nested(300, "<a>") + "<!-- -->", false},
+        {"end tags before the root", Repeated("</a>", 300) + nested(255, "<a>"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.WriteFile(WORKING, c.xml);
+        SettingsDocument document(WORKING);
+        EXPECT_EQ(document.Load(), c.loads);
+    }
+}
+
+// The theme whose settings file nested 37,000 levels deep overflowed the stack when its
+// layout was read: now it reads as a theme without layout.
+TEST_F(SettingsFile, TheDeeplyNestedThemeReadsAsOneWithoutLayout) {
+    device.WriteFile(L"\\deep.zip", InputFile("deep-nesting-theme.zip"));
+    ArchiveReading archive(L"\\deep.zip");
+    ASSERT_EQ(archive.count(), 1);
+    ASSERT_EQ(archive.Extract(0, ACTIVE_THEME), ce::ARCHIVE_OK);
+    WidgetLayoutTables tables;
+    CollectWidgetLayout(ACTIVE_THEME, tables);
+    for (const PropertyList& list : tables)
+        EXPECT_TRUE(list.empty());
+}
+
+// A file that says UTF-8 but holds a byte that is not: read byte for byte as Windows-1252, so
+// the element after the byte stays and the byte is written back as it was.
+TEST_F(SettingsFile, AFileThatSaysUtf8ButIsNotIsReadAsWindows1252) {
+    const std::string stray = InputFile("stray-byte-in-utf8.xml");
+    ASSERT_NE(stray.find("\xE9\n<People"), std::string::npos);
+    device.WriteFile(WORKING, stray);
+    SettingsDocument document(WORKING);
+    ASSERT_TRUE(document.Load());
+    std::vector<std::wstring> tabs;
+    ForEachSection(document.xml(), "Tabs", [&](TiXmlElement& section) {
+        ForEachChildElement(section,
+                            [&](TiXmlElement& tab) { tabs.push_back(document.NameOf(tab)); });
+    });
+    EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Home", L"People", L"Mail"}));
+    EXPECT_EQ(document.NameOf(*document.xml().RootElement()), L"HTCHome");
+    ASSERT_TRUE(document.Save());
+    std::string saved = device.ReadFile(WORKING);
+    EXPECT_NE(saved.find("\xE9"), std::string::npos);
+    EXPECT_NE(saved.find("<People enable=\"1\" />"), std::string::npos);
+    EXPECT_NE(saved.find("<Mail enable=\"1\" />"), std::string::npos);
 }
 
 TEST_F(SettingsFile, WidgetOfAnElementNameIsTheFirstContainedName) {

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+#include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/snglinst.h>
 #include <wx/socket.h>
@@ -29,25 +30,34 @@ wxString RuntimeFolder() {
     return wxFileName::GetTempDir();
 }
 
+// The device root as the file system knows it: spelt with a trailing slash, with "." or
+// "..", or through a link, it is one device and one key.
+std::string ResolvedDeviceRoot() {
+    std::filesystem::path root = std::filesystem::absolute(DeviceRoot());
+    std::error_code failed;
+    std::filesystem::path real = std::filesystem::weakly_canonical(root, failed);
+    if (failed)
+        real = root.lexically_normal();
+    if (!real.has_filename() && real.has_relative_path())
+        real = real.parent_path();
+    return real.string();
+}
+
 // Short enough for a socket path, and the same for every start of this program file on this
-// device root.
+// device.
 wxString InstanceName() {
-    std::string key = DeviceRoot().string() + '|' + ToUtf8Text(GetModuleFileName());
+    std::string key = ResolvedDeviceRoot() + '|' + ToUtf8Text(GetModuleFileName());
     return wxString::Format("ce-instance-%zx", std::hash<std::string>{}(key));
 }
 
-// The newest shown top-level window is the one on top: a modal sheet, or a box over it.
-bool RaiseShownWindow() {
+// Without a modal window, the newest shown top-level window.
+wxTopLevelWindow* NewestShownWindow() {
     wxTopLevelWindow* newest = nullptr;
     for (wxWindow* window : wxTopLevelWindows)
         if (auto* topLevel = wxDynamicCast(window, wxTopLevelWindow);
             topLevel && topLevel->IsShown())
             newest = topLevel;
-    if (!newest)
-        return false;
-    newest->Iconize(false);
-    newest->Raise();
-    return true;
+    return newest;
 }
 
 void RemoveSocketFile(const wxString& path) {
@@ -110,6 +120,28 @@ void SingleInstance::Serve() {
     m_server->SetNotify(wxSOCKET_CONNECTION_FLAG);
     m_server->Notify(true);
     Bind(wxEVT_SOCKET, &SingleInstance::OnConnection, this);
+    Register();
+}
+
+int SingleInstance::Enter(wxDialog* dialog) {
+    m_modalWindows.push_back(dialog);
+    return wxID_NONE;
+}
+
+void SingleInstance::Exit(wxDialog* dialog) {
+    std::erase(m_modalWindows, dialog);
+}
+
+bool SingleInstance::RaiseTopWindow() {
+    // The last modal window opened is the one on top: the sheet, a box or the file browser
+    // over it, or a box alone. A message box of the toolkit's own is a window of GTK's that
+    // the list of wx windows does not show.
+    wxTopLevelWindow* top = m_modalWindows.empty() ? NewestShownWindow() : m_modalWindows.back();
+    if (!top)
+        return false;
+    top->Iconize(false);
+    top->Raise();
+    return true;
 }
 
 void SingleInstance::OnConnection(wxSocketEvent&) {
@@ -117,7 +149,7 @@ void SingleInstance::OnConnection(wxSocketEvent&) {
     if (!connection)
         return;
     // Until a window is shown the asking start hears no and tries again.
-    char answer = RaiseShownWindow() ? kRaised : kNoWindow;
+    char answer = RaiseTopWindow() ? kRaised : kNoWindow;
     connection->Write(&answer, 1);
     connection->Destroy();
 }

@@ -2,8 +2,10 @@
 // One running copy of a program file per device: a second start asks the running copy to
 // bring its window to the front and then ends.
 #include <wx/event.h>
+#include <wx/modalhook.h>
 
 #include <memory>
+#include <vector>
 
 class wxSingleInstanceChecker;
 class wxSocketEvent;
@@ -11,9 +13,10 @@ class wxSocketServer;
 
 namespace ce {
 
-class SingleInstance : public wxEvtHandler {
+// The running copy keeps track of its modal windows, so that it raises the one on top.
+class SingleInstance : public wxEvtHandler, private wxModalDialogHook {
 public:
-    // Keyed by the running program file and the device root.
+    // Keyed by the running program file and the device root's real path.
     SingleInstance();
     ~SingleInstance() override;
     SingleInstance(const SingleInstance&) = delete;
@@ -28,10 +31,14 @@ private:
     bool AskRunningCopy();
     void Serve();
     void OnConnection(wxSocketEvent& event);
+    bool RaiseTopWindow();
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog* dialog) override;
 
     wxString m_socketPath;
     std::unique_ptr<wxSingleInstanceChecker> m_checker;
-    wxSocketServer* m_server = nullptr; // ended with Destroy, as sockets are
+    wxSocketServer* m_server = nullptr;    // ended with Destroy, as sockets are
+    std::vector<wxDialog*> m_modalWindows; // in the order they opened
 };
 
 } // namespace ce

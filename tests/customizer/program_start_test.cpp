@@ -2,6 +2,8 @@
 #include "tests/customizer/customizer_run.h"
 
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,10 +12,15 @@ extern char** environ;
 
 namespace {
 
-pid_t StartProgram() {
+// rootSpelling: the device root as the program is given it, when not the device's own.
+pid_t StartProgram(const std::string& rootSpelling = {}) {
+    std::string root = std::getenv("CE_DEVICE_ROOT");
+    if (!rootSpelling.empty())
+        setenv("CE_DEVICE_ROOT", rootSpelling.c_str(), 1);
     pid_t pid = 0;
     char* argv[] = {const_cast<char*>(PROGRAM), nullptr};
     EXPECT_EQ(posix_spawn(&pid, PROGRAM, nullptr, nullptr, argv, environ), 0);
+    setenv("CE_DEVICE_ROOT", root.c_str(), 1);
     return pid;
 }
 
@@ -42,6 +49,67 @@ protected:
     // The folder of a program started from outside the device.
     static constexpr const wchar_t* kProgramFolder = L"\\Program Files\\Vorlin2DConfig";
 };
+
+// The first copy's answers to later starts, once it has taken the lock: its socket.
+bool WaitForAnswers(const std::filesystem::path& runFolder) {
+    for (int waited = 0; waited < 10000; waited += 50) {
+        for (const auto& entry : std::filesystem::directory_iterator(runFolder))
+            if (entry.path().extension() == ".sock")
+                return true;
+        usleep(50 * 1000);
+    }
+    return false;
+}
+
+struct TwoStarts {
+    int secondStatus; // -1 when the second start had not ended in time
+    bool firstRuns;
+};
+
+// Starts a second copy while the first runs, and ends both.
+TwoStarts StartSecond(pid_t first, const std::string& rootSpelling, int timeoutMs) {
+    pid_t second = StartProgram(rootSpelling);
+    TwoStarts result{ExitStatusWithin(second, timeoutMs), ExitStatusWithin(first, 0) == -1};
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    if (result.secondStatus == -1) {
+        kill(second, SIGKILL);
+        waitpid(second, nullptr, 0);
+    }
+    return result;
+}
+
+TEST_F(ProgramStart, ASecondStartFindsAFirstThatShowsOnlyAMessageBox) {
+    // The first copy tells the user the home screen is not installed, and waits on that box.
+    std::filesystem::remove(device.Host(kLivePath));
+    pid_t first = StartProgram();
+    ASSERT_TRUE(WaitForAnswers(device.Host(L"\\run")));
+    // The second start would give up asking after ten seconds and show a box of its own.
+    TwoStarts starts = StartSecond(first, {}, 8000);
+    EXPECT_EQ(starts.secondStatus, 0);
+    EXPECT_TRUE(starts.firstRuns);
+}
+
+TEST_F(ProgramStart, EverySpellingOfTheDeviceRootIsOneDevice) {
+    const std::string root = device.Host(L"\\").lexically_normal().string();
+    device.MakeFolder(L"\\links");
+    const std::filesystem::path link = device.Host(L"\\links") / "device";
+    std::filesystem::create_directory_symlink(root, link);
+    const std::string parent = std::filesystem::path(root).parent_path().parent_path().string();
+    const std::string name = std::filesystem::path(root).parent_path().filename().string();
+    for (const std::string& spelling :
+         {root, root + ".", root + "./", parent + "/" + name + "/../" + name, link.string()}) {
+        SCOPED_TRACE(spelling);
+        // A killed copy leaves its lock and socket behind, which the next one takes over.
+        std::filesystem::remove_all(device.Host(L"\\run"));
+        device.MakeFolder(L"\\run");
+        pid_t first = StartProgram();
+        ASSERT_TRUE(WaitForAnswers(device.Host(L"\\run")));
+        TwoStarts starts = StartSecond(first, spelling, 8000);
+        EXPECT_EQ(starts.secondStatus, 0);
+        EXPECT_TRUE(starts.firstRuns);
+    }
+}
 
 TEST_F(ProgramStart, ASecondStartBringsTheFirstToTheFrontAndEnds) {
     pid_t first = StartProgram();

@@ -3,7 +3,12 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <mutex>
+#include <set>
+#include <sys/stat.h>
+#include <unordered_map>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -40,6 +45,60 @@ std::optional<std::vector<std::wstring>> DeviceComponents(const std::wstring& de
     return components;
 }
 
+// A folder's names by their lower-case form, as last listed. The listing holds while the
+// folder is the same one, unchanged since (same inode and modification time), and is kept
+// true across the layer's own changes, so that looking up many names of one folder in
+// another letter case lists it once instead of once a name.
+struct FolderNames {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::int64_t modified = 0;
+    std::unordered_map<std::wstring, std::set<std::string>> byFolded;
+};
+
+constexpr std::size_t kListedFolders = 64;
+std::mutex g_listingMutex;
+std::unordered_map<std::string, FolderNames> g_listings;
+
+bool SameFolder(const FolderNames& names, const struct stat& status) {
+    return names.device == status.st_dev && names.inode == status.st_ino &&
+           names.modified ==
+               std::int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+}
+
+void TakeIdentity(FolderNames& names, const struct stat& status) {
+    names.device = status.st_dev;
+    names.inode = status.st_ino;
+    names.modified = std::int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+}
+
+std::wstring FoldedName(const std::string& name) {
+    return FoldCase(FromUtf8Text(name));
+}
+
+// The listing of folder, read again when the folder changed; nothing when it is no folder.
+// The caller holds g_listingMutex.
+const FolderNames* ListingOf(const fs::path& folder) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return nullptr;
+    auto found = g_listings.find(folder.native());
+    if (found != g_listings.end() && SameFolder(found->second, status))
+        return &found->second;
+    if (g_listings.size() >= kListedFolders)
+        g_listings.clear();
+    // The identity is taken before the listing, so a change while it is read shows next time.
+    FolderNames& names = g_listings[folder.native()];
+    names = {};
+    TakeIdentity(names, status);
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        names.byFolded[FoldedName(name)].insert(std::move(name));
+    }
+    return &names;
+}
+
 // The entry of folder named like component, the given spelling first, else the first other
 // spelling in name order so the choice does not depend on the host file system.
 std::string EntryNamed(const fs::path& folder, const std::wstring& component) {
@@ -47,16 +106,12 @@ std::string EntryNamed(const fs::path& folder, const std::wstring& component) {
     std::error_code error;
     if (fs::exists(fs::symlink_status(folder / exact, error)))
         return exact;
-    const std::wstring wanted = FoldCase(component);
-    std::vector<std::string> matches;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::string name = it->path().filename().string();
-        if (FoldCase(FromUtf8Text(name)) == wanted)
-            matches.push_back(std::move(name));
-    }
-    if (matches.empty())
+    std::lock_guard lock(g_listingMutex);
+    const FolderNames* names = ListingOf(folder);
+    if (!names)
         return exact;
-    return *std::min_element(matches.begin(), matches.end());
+    auto match = names->byFolded.find(FoldCase(component));
+    return match == names->byFolded.end() ? exact : *match->second.begin();
 }
 
 // Follows every symbolic link on the way like realpath, but also through links whose
@@ -158,6 +213,49 @@ std::optional<std::wstring> DevicePathOf(const fs::path& hostPath) {
         if (component != ".")
             devicePath += L"\\" + FromUtf8Text(component.string());
     return devicePath.empty() ? L"\\" : devicePath;
+}
+
+NameChange::NameChange(const fs::path& host) : m_host(host) {
+    std::lock_guard lock(g_listingMutex);
+    auto found = g_listings.find(host.parent_path().native());
+    struct stat status {};
+    m_listingCurrent = found != g_listings.end() &&
+                       ::stat(host.parent_path().c_str(), &status) == 0 &&
+                       SameFolder(found->second, status);
+}
+
+namespace {
+
+// The listing follows the change and takes the folder's new modification time as its own,
+// unless it was out of date before the change: then another program's change would be lost.
+template <typename Change> void FollowChange(const fs::path& host, bool current, Change change) {
+    std::lock_guard lock(g_listingMutex);
+    auto found = g_listings.find(host.parent_path().native());
+    if (found == g_listings.end())
+        return;
+    struct stat status {};
+    if (!current || ::stat(host.parent_path().c_str(), &status) != 0) {
+        g_listings.erase(found);
+        return;
+    }
+    change(found->second.byFolded, host.filename().string());
+    TakeIdentity(found->second, status);
+}
+
+} // namespace
+
+void NameChange::Added() const {
+    FollowChange(m_host, m_listingCurrent, [](auto& byFolded, std::string name) {
+        byFolded[FoldedName(name)].insert(std::move(name));
+    });
+}
+
+void NameChange::Removed() const {
+    FollowChange(m_host, m_listingCurrent, [](auto& byFolded, const std::string& name) {
+        auto found = byFolded.find(FoldedName(name));
+        if (found != byFolded.end() && found->second.erase(name) && found->second.empty())
+            byFolded.erase(found);
+    });
 }
 
 } // namespace ce

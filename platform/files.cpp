@@ -191,7 +191,7 @@ bool MoveFile(const std::wstring& from, const std::wstring& to) {
     auto source = HostPathOf(from);
     auto target = ReplaceableFile(to);
     if (!source || !target || !fs::is_regular_file(StatusOf(*source)) ||
-        ::rename(source->c_str(), target->c_str()) != 0)
+        !RenameHostFile(*source, *target))
         return false;
     const bool oneFolder = source->parent_path() == target->parent_path();
     return SyncFolder(target->parent_path()) && (oneFolder || SyncFolder(source->parent_path()));
@@ -206,7 +206,7 @@ int StagedFiles::Stage(const std::wstring& target) {
         return -1;
     if (auto mode = ModeOf(*host); mode && ::fchmod(temporary.fd, *mode) != 0) {
         ::close(temporary.fd);
-        ::unlink(temporary.path.c_str());
+        RemoveHostFile(temporary.path);
         return -1;
     }
     std::lock_guard lock(m_mutex);
@@ -242,7 +242,7 @@ bool StagedFiles::Commit() {
     }
     std::size_t renamed = 0;
     while (ok && renamed < m_staged.size()) {
-        ok = ::rename(m_staged[renamed].temporary.c_str(), m_staged[renamed].target.c_str()) == 0;
+        ok = RenameHostFile(m_staged[renamed].temporary, m_staged[renamed].target);
         renamed += ok;
     }
     m_staged.erase(m_staged.begin(), m_staged.begin() + std::ptrdiff_t(renamed));
@@ -258,7 +258,7 @@ bool StagedFiles::Commit() {
 void StagedFiles::Discard() {
     std::lock_guard lock(m_mutex);
     for (const auto& staged : m_staged)
-        ::unlink(staged.temporary.c_str());
+        RemoveHostFile(staged.temporary);
     m_staged.clear();
 }
 
@@ -269,7 +269,7 @@ void RemoveLeftTemporaryFiles(const std::wstring& folder) {
     std::error_code error;
     for (fs::directory_iterator it(*host, error), end; !error && it != end; it.increment(error))
         if (IsLeftByEndedProcess(it->path().filename().string()) && it->is_regular_file(error))
-            ::unlink(it->path().c_str());
+            RemoveHostFile(it->path());
 }
 
 bool DeleteFile(const std::wstring& path) {
@@ -277,11 +277,11 @@ bool DeleteFile(const std::wstring& path) {
     if (!host)
         return false;
     if (IsLink(*host))
-        return ::unlink(host->c_str()) == 0;
+        return RemoveHostFile(*host);
     const fs::file_status status = StatusOf(*host);
     if (!fs::exists(status) || fs::is_directory(status) || IsReadOnly(status))
         return false;
-    return ::unlink(host->c_str()) == 0;
+    return RemoveHostFile(*host);
 }
 
 DWORD GetFileAttributes(const std::wstring& path) {
@@ -305,14 +305,25 @@ bool SetFileAttributes(const std::wstring& path, DWORD attributes) {
 
 bool CreateDirectory(const std::wstring& path) {
     auto host = HostPathOf(path);
-    return host && ::mkdir(host->c_str(), 0777) == 0;
+    if (!host)
+        return false;
+    const NameChange change(*host);
+    if (::mkdir(host->c_str(), 0777) != 0)
+        return false;
+    change.Added();
+    return true;
 }
 
 bool RemoveDirectory(const std::wstring& path) {
     auto host = HostPathOf(path);
     std::error_code ignored;
-    return host && fs::is_directory(fs::symlink_status(*host, ignored)) &&
-           ::rmdir(host->c_str()) == 0;
+    if (!host || !fs::is_directory(fs::symlink_status(*host, ignored)))
+        return false;
+    const NameChange change(*host);
+    if (::rmdir(host->c_str()) != 0)
+        return false;
+    change.Removed();
+    return true;
 }
 
 std::FILE* OpenFile(const std::wstring& path, const char* mode) {
@@ -323,7 +334,11 @@ std::FILE* OpenFile(const std::wstring& path, const char* mode) {
     if (fs::is_directory(status) ||
         (OpensForWriting(mode) && fs::exists(status) && IsReadOnly(status)))
         return nullptr;
-    return std::fopen(host->c_str(), mode);
+    const NameChange change(*host);
+    std::FILE* file = std::fopen(host->c_str(), mode);
+    if (file && OpensForWriting(mode))
+        change.Added();
+    return file;
 }
 
 std::wstring GetModuleFileName() {
@@ -343,9 +358,12 @@ HostTemporary CreateTemporaryBeside(const fs::path& target) {
     HostTemporary temporary;
     for (int attempt = 0; attempt < 100 && temporary.fd < 0; ++attempt) {
         temporary.path = target.parent_path() / TemporaryName();
+        const NameChange change(temporary.path);
         temporary.fd =
             ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (temporary.fd < 0 && errno != EEXIST)
+        if (temporary.fd >= 0)
+            change.Added();
+        else if (errno != EEXIST)
             break;
     }
     return temporary;
@@ -361,11 +379,28 @@ bool ReplaceHostFile(const fs::path& target, const std::function<bool(int fd)>& 
     bool ok = write(temporary.fd) && (!mode || ::fchmod(temporary.fd, *mode) == 0) &&
               ::fsync(temporary.fd) == 0;
     ok = ::close(temporary.fd) == 0 && ok;
-    if (!ok || ::rename(temporary.path.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.path.c_str());
+    if (!ok || !RenameHostFile(temporary.path, target)) {
+        RemoveHostFile(temporary.path);
         return false;
     }
     return SyncFolder(target.parent_path());
+}
+
+bool RenameHostFile(const fs::path& from, const fs::path& to) {
+    const NameChange source(from), target(to);
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return false;
+    source.Removed();
+    target.Added();
+    return true;
+}
+
+bool RemoveHostFile(const fs::path& path) {
+    const NameChange change(path);
+    if (::unlink(path.c_str()) != 0)
+        return false;
+    change.Removed();
+    return true;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {

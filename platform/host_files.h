@@ -26,6 +26,10 @@ HostTemporary CreateTemporaryBeside(const std::filesystem::path& target);
 bool ReplaceHostFile(const std::filesystem::path& target, const std::function<bool(int fd)>& write,
                      std::optional<mode_t> mode = std::nullopt);
 
+// rename and unlink for the layer's own files, with its folder listings kept true.
+bool RenameHostFile(const std::filesystem::path& from, const std::filesystem::path& to);
+bool RemoveHostFile(const std::filesystem::path& path);
+
 // Every byte, retrying short writes; false on the first error (full storage, file too large).
 bool WriteAll(int fd, std::string_view bytes);
 

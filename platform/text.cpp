@@ -1,6 +1,7 @@
 #include "platform/text.h"
 
 #include <array>
+#include <cstdint>
 #include <locale>
 #include <stdexcept>
 
@@ -20,9 +21,12 @@ wchar_t WideOfAnsi(unsigned char byte) {
     return byte;
 }
 
+// wchar_t is signed here: a character above 0x7FFFFFFF is negative and must not pass for one
+// below 0x80.
 char AnsiOfWide(wchar_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return static_cast<char>(c);
+    const auto code = static_cast<std::uint32_t>(c);
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
+        return static_cast<char>(code);
     for (std::size_t i = 0; i < kHighControls.size(); ++i)
         if (kHighControls[i] == c)
             return static_cast<char>(0x80 + i);

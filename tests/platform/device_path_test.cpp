@@ -120,6 +120,40 @@ TEST_F(DevicePath, NewFilesTakeTheGivenSpelling) {
     EXPECT_FALSE(device.Exists(L"\\WINDOWS"));
 }
 
+// Lookups in another letter case answer from a listing of the folder kept between calls;
+// whoever changes the folder, the layer or another program, the next lookup sees it.
+TEST_F(DevicePath, LookupsIgnoringCaseFollowEveryChange) {
+    const auto resolves = [&](const wchar_t* path, const wchar_t* literal) {
+        EXPECT_EQ(ce::HostPathOf(path), device.Host(literal)) << fs::path(path);
+    };
+    resolves(L"\\windows\\HTCHOMESETTINGS.XML", L"\\Windows\\HTCHomeSettings.xml");
+    resolves(L"\\windows\\new.txt", L"\\Windows\\new.txt");
+
+    ASSERT_TRUE(ce::CopyFile(L"\\Windows\\HTCHomeSettings.xml", L"\\Windows\\New.TXT", false));
+    resolves(L"\\windows\\NEW.txt", L"\\Windows\\New.TXT");
+    ASSERT_TRUE(ce::MoveFile(L"\\windows\\new.txt", L"\\Windows\\Moved.TXT"));
+    resolves(L"\\windows\\new.txt", L"\\Windows\\new.txt");
+    resolves(L"\\windows\\moved.txt", L"\\Windows\\Moved.TXT");
+    ASSERT_TRUE(ce::WriteFileDurably(L"\\Windows\\moved.TXT", "x"));
+    resolves(L"\\windows\\MOVED.txt", L"\\Windows\\Moved.TXT");
+    ASSERT_TRUE(ce::DeleteFile(L"\\windows\\MOVED.txt"));
+    resolves(L"\\windows\\moved.txt", L"\\Windows\\moved.txt");
+    ASSERT_TRUE(ce::CreateDirectory(L"\\Windows\\Sub"));
+    resolves(L"\\windows\\SUB", L"\\Windows\\Sub");
+    ASSERT_TRUE(ce::RemoveDirectory(L"\\windows\\sub"));
+    resolves(L"\\windows\\SUB", L"\\Windows\\SUB");
+
+    device.WriteFile(L"\\Windows\\Other.TXT", "made by another program");
+    resolves(L"\\windows\\other.txt", L"\\Windows\\Other.TXT");
+    fs::rename(device.Host(L"\\Windows\\Other.TXT"), device.Host(L"\\Windows\\OTHER.txt"));
+    resolves(L"\\windows\\other.txt", L"\\Windows\\OTHER.txt");
+    // Of two spellings the first in name order is taken, the other once it is alone.
+    device.WriteFile(L"\\Windows\\Other.txt", "second spelling");
+    resolves(L"\\windows\\other.txt", L"\\Windows\\OTHER.txt");
+    ASSERT_TRUE(ce::DeleteFile(L"\\Windows\\OTHER.txt"));
+    resolves(L"\\windows\\other.txt", L"\\Windows\\Other.txt");
+}
+
 TEST_F(DevicePath, DevicePathOfAHostPath) {
     EXPECT_EQ(ce::DevicePathOf(device.Host(L"\\Windows\\HTCHomeSettings.xml")),
               L"\\Windows\\HTCHomeSettings.xml");

@@ -31,6 +31,10 @@ TEST(AnsiText, EveryByteSurvivesARoundTrip) {
 
 TEST(AnsiText, UnmappableCharactersBecomeQuestionMarks) {
     EXPECT_EQ(ce::ToAnsiText(L"a\u0080b\u0100c\u4E2D\U0001F600"), "a?b?c??");
+    // Values a wide character can hold beyond Unicode, down to those with the sign bit set.
+    for (std::uint32_t code :
+         {0x110000u, 0x7FFFFFFFu, 0x80000000u, 0x800000FFu, 0xFFFFFF80u, 0xFFFFFFFFu})
+        EXPECT_EQ(ce::ToAnsiText(std::wstring(1, static_cast<wchar_t>(code))), "?") << code;
 }
 
 TEST(Utf8Text, EncodesAndDecodes) {

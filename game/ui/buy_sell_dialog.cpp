@@ -27,10 +27,11 @@ CDlgBuySell::CDlgBuySell(wxWindow* parent, CKStallDoc& doc)
     m_staticCash = XRCCTRL(*this, "1055", wxStaticText);
     m_dragImage.SetDragImage(wxXmlResource::Get()->LoadBitmap("140"));
 
-    AddColumns(*m_listSale, {{"Drug", wxLIST_FORMAT_LEFT, 56}, {"Price", wxLIST_FORMAT_RIGHT, 40}});
-    AddColumns(*m_listHolding, {{"Drug", wxLIST_FORMAT_LEFT, 56},
-                                {"Qty", wxLIST_FORMAT_CENTRE, 26},
-                                {"Price", wxLIST_FORMAT_RIGHT, 43}});
+    AddColumns(*m_listSale,
+               {{"Drug", wxLIST_FORMAT_LEFT}, {"Price", wxLIST_FORMAT_RIGHT, "999999"}});
+    AddColumns(*m_listHolding, {{"Drug", wxLIST_FORMAT_LEFT},
+                                {"Qty", wxLIST_FORMAT_CENTRE, "999"},
+                                {"Price", wxLIST_FORMAT_RIGHT, "999999"}});
     UpdateCashAndCoat();
     FillLists();
 

@@ -11,7 +11,7 @@ CDlgCopChase::CDlgCopChase(wxWindow* parent, CKStallDoc& doc, int nCops)
     : m_doc(doc), m_chase(*this, doc, nCops) {
     LoadGameDialog(*this, parent, "137", wxSize(136, 92));
     m_ctlGuns = XRCCTRL(*this, "1059", wxStaticText);
-    m_ctlHealthBar = XRCCTRL(*this, "1029", wxGauge);
+    m_ctlHealthBar = XRCCTRL(*this, "1029", CHealthBar);
     m_btnFight = XRCCTRL(*this, "1013", wxButton);
     m_staticHealth = XRCCTRL(*this, "1057", wxStaticText);
     m_staticHeader = XRCCTRL(*this, "1063", wxStaticText);

@@ -1,10 +1,10 @@
 #pragma once
 // The police chase: Run, Stay and Fight until the player escapes, gives up, wins or dies.
 #include "game/rules/cop_chase.h"
+#include "game/ui/health_bar.h"
 
 #include <wx/button.h>
 #include <wx/dialog.h>
-#include <wx/gauge.h>
 #include <wx/stattext.h>
 
 class CKStallDoc;
@@ -35,7 +35,7 @@ private:
     CKStallDoc& m_doc;
     CChase m_chase;
     wxStaticText* m_ctlGuns;
-    wxGauge* m_ctlHealthBar;
+    CHealthBar* m_ctlHealthBar;
     wxButton* m_btnFight;
     wxStaticText* m_staticHealth;
     wxStaticText* m_staticHeader;

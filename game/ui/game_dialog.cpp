@@ -2,15 +2,28 @@
 
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
+
 void LoadGameDialog(wxDialog& dialog, wxWindow* parent, const char* id, wxSize clientSize) {
     wxXmlResource::Get()->LoadDialog(&dialog, parent, id);
     dialog.SetClientSize(dialog.ConvertDialogToPixels(clientSize));
 }
 
 void AddColumns(wxListCtrl& list, std::initializer_list<ListColumn> columns) {
-    int index = 0;
+    // The list draws a cell's text inside a margin on either side.
+    const int margin = list.FromDIP(12);
+    auto fit = [&](const char* text) { return list.GetTextExtent(text).x + margin; };
+    int left = list.GetClientSize().x;
     for (const ListColumn& column : columns)
-        list.InsertColumn(index++, column.title, column.format, list.FromDIP(column.width));
+        if (column.widest)
+            left -= std::max(fit(column.title), fit(column.widest));
+    int index = 0;
+    for (const ListColumn& column : columns) {
+        const int title = fit(column.title);
+        const int width =
+            column.widest ? std::max(title, fit(column.widest)) : std::max(title, left);
+        list.InsertColumn(index++, column.title, column.format, width);
+    }
 }
 
 long SelectedRow(const wxListCtrl& list) {

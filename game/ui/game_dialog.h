@@ -12,7 +12,9 @@ void LoadGameDialog(wxDialog& dialog, wxWindow* parent, const char* id, wxSize c
 struct ListColumn {
     const char* title;
     wxListColumnFormat format;
-    int width; // pixels of the phone's screen
+    // The column's widest value, which it is sized for; null for the one column that takes
+    // the width of the list left over.
+    const char* widest = nullptr;
 };
 
 void AddColumns(wxListCtrl& list, std::initializer_list<ListColumn> columns);

@@ -1,6 +1,8 @@
 #include "game/ui/game_sheet.h"
 
 #include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/sizer.h>
 #include <wx/xrc/xmlres.h>
 
 namespace {
@@ -17,10 +19,20 @@ CGameSheet::CGameSheet(wxWindow* parent) {
     // The sheets have no caption of their own.
     Create(parent, wxID_ANY, "");
     SetFont(wxFont(kPhoneFontPoints, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
-    CreateButtons(wxOK | wxCANCEL);
+    AddButtonRow();
     Bind(wxEVT_INIT_DIALOG, &CGameSheet::OnInitDialog, this);
     Bind(wxEVT_BUTTON, &CGameSheet::OnOK, this, wxID_OK);
     GetBookCtrl()->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, &CGameSheet::OnPageChanged, this);
+}
+
+// On a screen as small as the phone's wxWidgets stacks a sheet's standard buttons in a
+// column, which takes a third of the height from the pages.
+void CGameSheet::AddButtonRow() {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->AddStretchSpacer();
+    for (int id : {wxID_CANCEL, wxID_OK})
+        row->Add(new wxButton(this, id), 0, wxLEFT, FromDIP(4));
+    GetInnerSizer()->Add(row, 0, wxEXPAND | wxALL, FromDIP(2));
 }
 
 void CGameSheet::AddPage(wxWindow* page, const wxString& caption) {
@@ -32,7 +44,11 @@ void CGameSheet::OnInitDialog(wxInitDialogEvent& event) {
     SetIcon(wxXmlResource::Get()->LoadIcon("128"));
     LayoutDialog();
     SetClientSize(kPhoneClientSize);
-    Centre();
+    // Over the game's window, which it covers as a page of the phone would.
+    if (wxWindow* game = GetParent() ? wxGetTopLevelParent(GetParent()) : nullptr)
+        Move(game->GetScreenPosition());
+    else
+        Centre();
 }
 
 void CGameSheet::OnPageChanged(wxBookCtrlEvent& event) {

@@ -13,6 +13,7 @@ public:
     void AddPage(wxWindow* page, const wxString& caption);
 
 private:
+    void AddButtonRow();
     void OnInitDialog(wxInitDialogEvent& event);
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnOK(wxCommandEvent& event);

@@ -8,7 +8,7 @@
 #include <wx/xrc/xmlres.h>
 
 CDlgGunShop::CDlgGunShop(wxWindow* parent, CKStallDoc& doc) : m_doc(doc) {
-    LoadGameDialog(*this, parent, "135", wxSize(138, 184));
+    LoadGameDialog(*this, parent, "135", wxSize(136, 184));
     m_btnDrop = XRCCTRL(*this, "1015", wxButton);
     m_btnSell = XRCCTRL(*this, "1012", wxButton);
     m_btnBuy = XRCCTRL(*this, "1008", wxButton);
@@ -18,13 +18,13 @@ CDlgGunShop::CDlgGunShop(wxWindow* parent, CKStallDoc& doc) : m_doc(doc) {
     m_staticCash = XRCCTRL(*this, "1055", wxStaticText);
 
     OpenGunShop(m_doc);
-    AddColumns(*m_listSale, {{"Name", wxLIST_FORMAT_LEFT, 129},
-                             {"Price", wxLIST_FORMAT_RIGHT, 60},
-                             {"S", wxLIST_FORMAT_CENTRE, 20},
-                             {"D", wxLIST_FORMAT_CENTRE, 20}});
-    AddColumns(*m_listHolding, {{"Name", wxLIST_FORMAT_LEFT, 129},
-                                {"Price", wxLIST_FORMAT_RIGHT, 70},
-                                {"#", wxLIST_FORMAT_CENTRE, 30}});
+    AddColumns(*m_listSale, {{"Name", wxLIST_FORMAT_LEFT},
+                             {"Price", wxLIST_FORMAT_RIGHT, "$99999"},
+                             {"S", wxLIST_FORMAT_CENTRE, "99"},
+                             {"D", wxLIST_FORMAT_CENTRE, "99"}});
+    AddColumns(*m_listHolding, {{"Name", wxLIST_FORMAT_LEFT},
+                                {"Price", wxLIST_FORMAT_RIGHT, "99999"},
+                                {"#", wxLIST_FORMAT_CENTRE, "99"}});
     UpdateCashAndCoat();
     FillLists();
     UpdateGunButtons();

@@ -6,18 +6,19 @@
 #include <wx/xrc/xmlres.h>
 
 CDlgHighScores::CDlgHighScores(wxWindow* parent, CGameHost& host, int nSelect) : m_host(host) {
-    LoadGameDialog(*this, parent, "140", wxSize(138, 178));
+    LoadGameDialog(*this, parent, "140", wxSize(136, 178));
     m_listScores = XRCCTRL(*this, "1003", wxListCtrl);
-    AddColumns(*m_listScores, {{"Name", wxLIST_FORMAT_LEFT, 110},
-                               {"Money", wxLIST_FORMAT_RIGHT, 75},
-                               {"Alive", wxLIST_FORMAT_CENTRE, 38}});
+    AddColumns(*m_listScores, {{"Name", wxLIST_FORMAT_LEFT},
+                               {"Money", wxLIST_FORMAT_RIGHT, "-2147483648"},
+                               {"Alive", wxLIST_FORMAT_CENTRE, "Yes"}});
     int slot = 0;
     for (const HighScore& score : HighScoreRows())
         AppendRow(*m_listScores, slot++,
                   {score.strName, wxString::Format("%d", score.nMoney), score.strAlive});
-    // The mark is the focus, not a selection: the row stands out without being highlighted.
+    // The new result is selected, so that the player sees it at once.
     if (nSelect >= 0 && nSelect < m_listScores->GetItemCount()) {
-        m_listScores->SetItemState(nSelect, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+        const long mark = wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED;
+        m_listScores->SetItemState(nSelect, mark, mark);
         m_listScores->EnsureVisible(nSelect);
     }
     Bind(wxEVT_BUTTON, &CDlgHighScores::OnClear, this, XRCID("1017"));

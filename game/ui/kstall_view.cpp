@@ -7,6 +7,7 @@
 #include "game/ui/cop_chase_dialog.h"
 #include "game/ui/finances_dialog.h"
 #include "game/ui/gun_shop_dialog.h"
+#include "game/ui/health_bar.h"
 #include "game/ui/high_scores_dialog.h"
 #include "game/ui/kstall_app.h"
 #include "game/ui/options_pages.h"
@@ -19,7 +20,6 @@
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/gauge.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
@@ -81,14 +81,10 @@ CKStallView::CKStallView(wxWindow* parent, CRandomSource& random) : m_doc(random
     OnInitialUpdate();
 }
 
+// A document starts with no log. The last-day rule comes with the record's display.
 void CKStallView::OnInitialUpdate() {
-    // The last-day rule comes with the record's display.
-    OnUpdate();
     m_pLog->SetFont(m_fontLog);
-}
-
-void CKStallView::OnUpdate() {
-    m_pLog->ChangeValue(m_strLog);
+    SetLog(L"");
     RefreshDisplay();
 }
 
@@ -104,7 +100,7 @@ void CKStallView::SetText(const char* id, const wxString& text) {
 }
 
 void CKStallView::RefreshDisplay() {
-    auto* healthBar = Find<wxGauge>(this, "1029");
+    auto* healthBar = Find<CHealthBar>(this, "1029");
     if (m_bSplash) {
         for (const char* id : kValueTexts)
             SetText(id, "");
@@ -251,8 +247,7 @@ void CKStallView::OpenDocument(const std::wstring& path) {
     std::wstring log;
     if (LoadGame(m_doc, bytes ? *bytes : std::vector<std::uint8_t>{}, log)) {
         m_strPathName = path;
-        m_strLog = log;
-        m_pLog->ChangeValue(m_strLog);
+        SetLog(log);
     } else {
         // A new game began instead; it has no file yet.
         m_strPathName = L"Kerbstall";

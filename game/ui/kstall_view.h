@@ -53,8 +53,6 @@ public:
 
 private:
     void OnInitialUpdate();
-    // After a game was loaded: the log as it was saved, and the record.
-    void OnUpdate();
     void OnSize(wxSizeEvent& event);
     void OnJet(wxCommandEvent& event);
     void OnBuySell(wxCommandEvent& event);
@@ -77,8 +75,6 @@ private:
 
     CKStallDoc m_doc;
     std::wstring m_strPathName;
-    // The log of the game loaded last, shown again when the view starts afresh.
-    std::wstring m_strLog;
     bool m_bSplash = true;
     CSplashScreen* m_pSplash = nullptr;
     wxFont m_fontLog;

@@ -13,8 +13,8 @@
 
 namespace {
 
-// The phone's screen below its command bar.
-const wxSize kPhoneClientSize(240, 320);
+// The phone's screen, which the window fills with its menu and toolbar.
+const wxSize kPhoneScreen(240, 320);
 // Dialog units follow the top-level window's font. This one gives the phone's 1.8 pixels per
 // unit, so the 133-unit form fills the screen's width.
 constexpr double kPhoneFontPoints = 8.5;
@@ -85,7 +85,7 @@ CMainFrame::CMainFrame(CRandomSource& random)
         {wxACCEL_CTRL, 'V', CommandId(57637)}};
     SetAcceleratorTable(wxAcceleratorTable(std::size(accelerators), accelerators));
     BindCommands();
-    SetClientSize(kPhoneClientSize);
+    SetSize(kPhoneScreen);
 }
 
 CMainFrame::~CMainFrame() = default;

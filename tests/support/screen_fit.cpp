@@ -12,6 +12,8 @@
 
 namespace {
 
+const wxSize kPhoneScreen(240, 320);
+
 std::string Describe(const wxWindow& window) {
     const wxString label = window.GetLabel().empty() ? window.GetName() : window.GetLabel();
     return wxString(window.GetClassInfo()->GetClassName()).utf8_string() + " \"" +
@@ -76,6 +78,9 @@ void CollectButtons(wxWindow& window, std::vector<wxButton*>& buttons) {
 } // namespace
 
 void ExpectFitsScreen(wxWindow& window) {
+    EXPECT_TRUE(wxRect(kPhoneScreen).Contains(wxRect(window.GetSize())))
+        << Describe(window) << " is " << window.GetSize().x << "x" << window.GetSize().y
+        << ", larger than the phone's screen";
     const wxRect screen = wxDisplay(&window).GetGeometry();
     EXPECT_TRUE(screen.Contains(window.GetScreenRect()))
         << Describe(window) << " at " << Describe(window.GetScreenRect()) << " leaves the screen "

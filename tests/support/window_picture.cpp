@@ -5,6 +5,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/init.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -67,6 +68,8 @@ int RunScreenshots(int argc, char** argv, std::span<const Screenshot> screenshot
     wxApp::SetInstance(app);
     wxEntryStart(argc, argv);
     wxSetAssertHandler(PrintAssert);
+    // Logged errors go to the output; a log window would wait for a click.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     prepare();
     int result = 2;
     for (const Screenshot& screenshot : screenshots)

@@ -23,8 +23,9 @@ std::ostream& operator<<(std::ostream& out, const Shown& s) {
 }
 
 Shown ShownBy(CDlgCopChase& dialog) {
-    return {Label(dialog, "1063"), Label(dialog, "1057"), Find<wxGauge>(dialog, "1029")->GetValue(),
-            Label(dialog, "1059"), Find<wxButton>(dialog, "1013")->IsEnabled()};
+    return {Label(dialog, "1063"), Label(dialog, "1057"),
+            Find<CHealthBar>(dialog, "1029")->GetValue(), Label(dialog, "1059"),
+            Find<wxButton>(dialog, "1013")->IsEnabled()};
 }
 
 constexpr int kSnubNose = 2;
@@ -80,7 +81,7 @@ TEST(CopChaseDialog, AVolleyThatKillsShowsNoHealthAndEndsTheChase) {
     game.random.Add({{0, 100, 99}, {0, 100, 0}, {0, 5, 3}});
     game.script.Answer(wxID_OK);
     EXPECT_EQ(game.script.Run(dialog, [&] { ClickId(dialog, "1009"); }), wxID_OK);
-    EXPECT_EQ(Find<wxGauge>(dialog, "1029")->GetValue(), 0);
+    EXPECT_EQ(Find<CHealthBar>(dialog, "1029")->GetValue(), 0);
     EXPECT_EQ(Label(dialog, "1057"), "0");
     EXPECT_EQ(game.script.Told().back(),
               "You can't lose him!\n\nHe's firing on you, man!\nYou've been hit for 3!\nHe "

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
+#include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
 std::string QuietRegistry(const std::string& more) {
@@ -86,6 +87,10 @@ bool GameRun::Shown(const char* id) {
 
 bool GameRun::Enabled(const char* id) {
     return Control(id)->IsEnabled();
+}
+
+wxString GameRun::Log() {
+    return static_cast<wxTextCtrl*>(Control("1061"))->GetValue();
 }
 
 void GameRun::ChooseFile(const std::wstring& path, wxString* wildcard) {

@@ -54,6 +54,8 @@ public:
     wxString Text(const char* id);
     bool Shown(const char* id);
     bool Enabled(const char* id);
+    // The announcement log's text.
+    wxString Log();
 
 private:
     wxWindow* Control(const char* id);

@@ -18,8 +18,8 @@ const char kStored[] = "REGEDIT4\n\n"
                        "\"Name\"=\"Quint\"\n\"Money\"=dword:fffff830\n\"Alive\"=\"No\"\n";
 
 bool Marked(wxListCtrl* list, long row) {
-    return list->GetItemState(row, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED) ==
-           wxLIST_STATE_FOCUSED;
+    const long mark = wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED;
+    return list->GetItemState(row, mark) == mark;
 }
 
 } // namespace

@@ -230,7 +230,9 @@ TEST(MainWindow, FrameworkNewKeepsTheGame) {
     run.doc().m_nCash = 777;
     run.doc().m_nDay = 12;
     const auto prices = run.doc().m_anPrice;
+    run.view().SetLog(L"Addicts are buying Heroin at ridiculous prices!\r\n");
     run.Command(57600);
+    EXPECT_EQ(run.Log(), "");
     EXPECT_EQ(run.doc().m_nCash, 777);
     EXPECT_EQ(run.doc().m_anPrice, prices);
     EXPECT_EQ(run.Text("1027"), "12/30");

@@ -1,4 +1,5 @@
 #include "game/ui/kstall_view.h"
+#include "game/ui/main_frame.h"
 #include "platform/gui/ui.h"
 #include "tests/game/ui/game_run.h"
 #include "tests/support/dialog_script.h"
@@ -126,4 +127,18 @@ TEST(OptionsWindow, ARefusedPriceKeepsItAndTheFieldsAfterIt) {
     EXPECT_EQ(acid.strCheapStr, L"Acid for all!");
     EXPECT_EQ(acid.nMaxPrice, 4400);
     EXPECT_EQ(acid.strName, L"Acid");
+}
+
+TEST(OptionsWindow, OptionsAndAboutCoverTheGamesWindow) {
+    GameRun run;
+    run.frame().Move(300, 200);
+    for (int command : {32781, 57664}) {
+        wxPoint shownAt;
+        run.dialogs().Next<wxPropertySheetDialog>([&](wxPropertySheetDialog& sheet) {
+            shownAt = sheet.GetScreenPosition();
+            Click(sheet.FindWindow(wxID_CANCEL));
+        });
+        run.Command(command);
+        EXPECT_EQ(shownAt, run.frame().GetScreenPosition()) << command;
+    }
 }

@@ -3,16 +3,10 @@
 #include "tests/game/ui/game_run.h"
 
 #include <gtest/gtest.h>
-#include <wx/textctrl.h>
-#include <wx/xrc/xmlres.h>
 
 namespace {
 
 const std::wstring kSaved = L"\\My Documents\\westgate.ksg";
-
-wxString Log(GameRun& run) {
-    return static_cast<wxTextCtrl*>(run.view().FindWindow(XRCID("1061")))->GetValue();
-}
 
 // Day 5 in Westgate with money, holdings and an announcement of its own.
 void PlayToWestgate(GameRun& run) {
@@ -55,7 +49,7 @@ TEST(SavedGameWindow, SaveAsThenOpenRoundTrip) {
     EXPECT_EQ(run.Text("1027"), "5/30");
     EXPECT_EQ(run.Text("1004"), "$12345");
     EXPECT_TRUE(run.Enabled("1044"));
-    EXPECT_EQ(Log(run), "Addicts are buying Heroin at ridiculous prices!\r\n");
+    EXPECT_EQ(run.Log(), "Addicts are buying Heroin at ridiculous prices!\r\n");
     EXPECT_EQ(run.view().GetPathName(), kSaved);
 
     // An opened game saves back to its file without asking.
@@ -129,7 +123,7 @@ TEST(SavedGameWindow, ShellStartOpensTheGame) {
     EXPECT_EQ(run.Text("1001"), "Old Quarter");
     EXPECT_EQ(run.Text("1004"), "$4321");
     EXPECT_TRUE(run.Enabled("1007"));
-    EXPECT_EQ(Log(run), "Opened from the shell\r\n");
+    EXPECT_EQ(run.Log(), "Opened from the shell\r\n");
     EXPECT_EQ(run.view().GetPathName(), L"\\My Documents\\shell.ksg");
 }
 

@@ -1,0 +1,128 @@
+// Every window and box of the game on a screen of the phone's size: each one fits, every
+// control can be reached, and the buttons that close a dialog share one row.
+#include "game/ui/buy_sell_dialog.h"
+#include "game/ui/cop_chase_dialog.h"
+#include "game/ui/finances_dialog.h"
+#include "game/ui/gun_shop_dialog.h"
+#include "game/ui/high_scores_dialog.h"
+#include "game/ui/kstall_view.h"
+#include "game/ui/main_frame.h"
+#include "game/ui/quantity_dialogs.h"
+#include "game/ui/travel_dialogs.h"
+#include "tests/game/ui/game_run.h"
+#include "tests/support/screen_fit.h"
+
+#include <gtest/gtest.h>
+#include <wx/bookctrl.h>
+#include <wx/display.h>
+#include <wx/propdlg.h>
+
+namespace {
+
+// The buttons of the dialog that share its bottom row.
+std::vector<wxWindow*> Buttons(wxWindow& dialog, std::initializer_list<int> ids) {
+    std::vector<wxWindow*> buttons;
+    for (int id : ids)
+        buttons.push_back(dialog.FindWindow(id));
+    return buttons;
+}
+
+void ExpectFits(wxDialog& dialog, std::initializer_list<int> closingRow) {
+    SCOPED_TRACE(dialog.GetTitle().utf8_string());
+    ExpectFitsScreen(dialog);
+    ExpectOneRow(Buttons(dialog, closingRow));
+}
+
+// A game in Westgate late in the month, rich, with every drug for sale at its dearest.
+void PlayRich(GameRun& run) {
+    run.NewGame();
+    CKStallDoc& doc = run.doc();
+    doc.m_nDay = 27;
+    doc.m_nCash = 99999999;
+    doc.m_nBank = 99999999;
+    doc.m_nDebt = 99999999;
+    doc.RecomputeTotal();
+    for (int drug = 0; drug < kDrugCount; ++drug) {
+        doc.m_anPrice[drug] = 999999;
+        doc.m_aDrugHeld[drug] = {999999, 9};
+    }
+    doc.m_nCoatUsed = 9 * kDrugCount;
+    run.view().RefreshDisplay();
+}
+
+TEST(PhoneScreen, IsThePhonesSize) {
+    EXPECT_EQ(wxDisplay().GetGeometry().GetSize(), wxSize(240, 320));
+}
+
+TEST(PhoneScreen, MainWindowBeforeAndDuringAGame) {
+    GameRun run;
+    ExpectFitsScreen(run.frame());
+    PlayRich(run);
+    ExpectFitsScreen(run.frame());
+}
+
+TEST(PhoneScreen, DialogsOfTheMainWindow) {
+    GameRun run;
+    PlayRich(run);
+    run.dialogs().Next<CDlgNewGame>([](CDlgNewGame& dialog) {
+        ExpectFits(dialog, {wxID_OK, wxID_CANCEL});
+    });
+    run.Command(32774);
+    run.dialogs().Next<CDlgJet>([](CDlgJet& dialog) {
+        ExpectFits(dialog, {wxID_OK, wxID_CANCEL});
+    });
+    run.Click("1034");
+    run.dialogs().Next<CDlgBuySell>([](CDlgBuySell& dialog) {
+        ExpectFits(dialog, {XRCID("1008"), XRCID("1012"), XRCID("1015"), wxID_OK});
+    });
+    run.Click("1036");
+    run.dialogs().Next<CDlgHighScores>([](CDlgHighScores& dialog) {
+        ExpectFits(dialog, {XRCID("1017"), wxID_OK});
+    });
+    run.Command(32775);
+}
+
+TEST(PhoneScreen, DialogsOfTheRules) {
+    GameRun run;
+    PlayRich(run);
+    CMainFrame* frame = &run.frame();
+    CDlgFinances finances(frame, run.doc());
+    run.dialogs().Run(finances, [&] { ExpectFits(finances, {wxID_OK, wxID_CANCEL}); });
+    CDlgGunShop guns(frame, run.doc());
+    run.dialogs().Run(guns, [&] {
+        ExpectFits(guns, {XRCID("1008"), XRCID("1012"), XRCID("1015"), wxID_OK});
+    });
+    CDlgCopChase chase(frame, run.doc(), 999);
+    run.dialogs().Run(chase, [&] {
+        ExpectFits(chase, {XRCID("1009"), XRCID("1018"), XRCID("1013")});
+    });
+    CDlgQuantity amount(frame, {L"Buying Special K",
+                                L"You can afford 999999\nYou have enough room for 999",
+                                L"How many do you buy?", 999999});
+    run.dialogs().Run(amount, [&] { ExpectFits(amount, {wxID_OK, wxID_CANCEL}); });
+    QuantityRequest sale{L"Selling Special K", L"You are carrying 999999", L"", 999999, true};
+    sale.nPrice = 999999;
+    sale.nAvgPrice = 1;
+    CDlgSellDrugs sell(frame, sale);
+    run.dialogs().Run(sell, [&] { ExpectFits(sell, {wxID_OK, wxID_CANCEL}); });
+    CDlgEnterName name(frame, "Marlowe", "Number 10");
+    run.dialogs().Run(name, [&] { ExpectFits(name, {wxID_OK}); });
+}
+
+TEST(PhoneScreen, EveryPageOfOptionsAndAbout) {
+    GameRun run;
+    PlayRich(run);
+    for (int command : {32781, 57664}) {
+        run.dialogs().Next<wxPropertySheetDialog>([&](wxPropertySheetDialog& sheet) {
+            for (size_t page = 0; page < sheet.GetBookCtrl()->GetPageCount(); ++page) {
+                SCOPED_TRACE(page);
+                sheet.GetBookCtrl()->SetSelection(page);
+                ExpectFits(sheet, {wxID_OK, wxID_CANCEL});
+            }
+            Click(sheet.FindWindow(wxID_CANCEL));
+        });
+        run.Command(command);
+    }
+}
+
+} // namespace

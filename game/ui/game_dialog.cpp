@@ -10,8 +10,9 @@ void LoadGameDialog(wxDialog& dialog, wxWindow* parent, const char* id, wxSize c
 }
 
 void AddColumns(wxListCtrl& list, std::initializer_list<ListColumn> columns) {
-    // The list draws a cell's text inside a margin on either side.
-    const int margin = list.FromDIP(12);
+    // The list draws a cell's text 4 pixels in from either side, and cuts it short when it
+    // does not fit; 2 more spare the last digit.
+    const int margin = list.FromDIP(10);
     auto fit = [&](const char* text) { return list.GetTextExtent(text).x + margin; };
     int left = list.GetClientSize().x;
     for (const ListColumn& column : columns)

@@ -1,5 +1,7 @@
 // Every window and box of the game on a screen of the phone's size: each one fits, every
 // control can be reached, and the buttons that close a dialog share one row.
+#include "game/rules/high_scores.h"
+#include "game/rules/profile.h"
 #include "game/ui/buy_sell_dialog.h"
 #include "game/ui/cop_chase_dialog.h"
 #include "game/ui/finances_dialog.h"
@@ -31,6 +33,16 @@ void ExpectFits(wxDialog& dialog, std::initializer_list<int> closingRow) {
     SCOPED_TRACE(dialog.GetTitle().utf8_string());
     ExpectFitsScreen(dialog);
     ExpectOneRow(Buttons(dialog, closingRow));
+}
+
+// No cell is cut short: the list draws a cell's text 4 pixels in from either side.
+void ExpectCellsFit(wxListCtrl* list) {
+    for (long row = 0; row < list->GetItemCount(); ++row)
+        for (int column = 0; column < list->GetColumnCount(); ++column) {
+            const wxString text = list->GetItemText(row, column);
+            EXPECT_LE(list->GetTextExtent(text).x + 8, list->GetColumnWidth(column))
+                << text.utf8_string() << " in column " << column;
+        }
 }
 
 // A game in Westgate late in the month, rich, with every drug for sale at its dearest.
@@ -74,10 +86,20 @@ TEST(PhoneScreen, DialogsOfTheMainWindow) {
     run.Click("1034");
     run.dialogs().Next<CDlgBuySell>([](CDlgBuySell& dialog) {
         ExpectFits(dialog, {XRCID("1008"), XRCID("1012"), XRCID("1015"), wxID_OK});
+        ExpectCellsFit(Find<wxListCtrl>(dialog, "1005"));
+        ExpectCellsFit(Find<wxListCtrl>(dialog, "1002"));
     });
     run.Click("1036");
+    // Every slot taken by the lowest result a game can end with.
+    for (int slot = 1; slot <= kHighScoreSlots; ++slot) {
+        const std::wstring section = L"HiScores\\" + std::to_wstring(slot);
+        WriteProfileString(section, L"Name", L"Marlowe");
+        WriteProfileInt(section, L"Money", -99999999);
+        WriteProfileString(section, L"Alive", L"No");
+    }
     run.dialogs().Next<CDlgHighScores>([](CDlgHighScores& dialog) {
         ExpectFits(dialog, {XRCID("1017"), wxID_OK});
+        ExpectCellsFit(Find<wxListCtrl>(dialog, "1003"));
     });
     run.Command(32775);
 }
@@ -91,6 +113,8 @@ TEST(PhoneScreen, DialogsOfTheRules) {
     CDlgGunShop guns(frame, run.doc());
     run.dialogs().Run(guns, [&] {
         ExpectFits(guns, {XRCID("1008"), XRCID("1012"), XRCID("1015"), wxID_OK});
+        ExpectCellsFit(Find<wxListCtrl>(guns, "1005"));
+        ExpectCellsFit(Find<wxListCtrl>(guns, "1002"));
     });
     CDlgCopChase chase(frame, run.doc(), 999);
     run.dialogs().Run(chase, [&] {

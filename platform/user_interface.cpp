@@ -1,5 +1,7 @@
 #include "platform/user_interface.h"
 
+#include "platform/text.h"
+
 #include <cstdio>
 
 namespace ce {
@@ -11,7 +13,8 @@ UserInterface* g_userInterface = &g_noWindows;
 } // namespace
 
 int UserInterface::MessageBox(const std::wstring& text, const std::wstring& caption, long) {
-    std::fprintf(stderr, "unanswered box \"%ls\": %ls\n", caption.c_str(), text.c_str());
+    std::fprintf(stderr, "unanswered box \"%s\": %s\n", ToUtf8Text(caption).c_str(),
+                 ToUtf8Text(text).c_str());
     return IDCANCEL;
 }
 

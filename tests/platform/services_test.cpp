@@ -29,6 +29,7 @@ TEST(SettingsBroadcast, ReachesEveryListenerUntilRemoved) {
 }
 
 TEST(UiWithoutApplication, DoesNothing) {
+    ce::UseGuiUserInterface();
     ce::WaitCursor cursor;
     ce::PumpPendingEvents();
     EXPECT_EQ(ce::GetMainWindow(), nullptr);

@@ -65,14 +65,12 @@ std::wstring TargetOf(const ce::ArchiveItem& item, const InstalledFileIndex& ins
 
 // Every targeted entry written beside its target, nothing in place yet; hasSettings tells
 // whether the theme brings its own active-theme file.
-ce::ArchiveResult StageThemeEntries(const std::wstring& archivePath,
-                                    const std::wstring& displayName, ce::StagedFiles& batch,
-                                    bool& hasSettings) {
+ce::ArchiveResult StageThemeEntries(const ArchiveReading& archive, const std::wstring& displayName,
+                                    ce::StagedFiles& batch, bool& hasSettings) {
     ThemeFileList list;
     BuildThemeFileList(list, true);
     InstalledFileIndex installed = IndexInstalledFiles(list);
 
-    ArchiveReading archive(archivePath);
     int count = archive.count();
     std::vector<ce::ArchiveItemTarget> extractions;
     std::vector<std::wstring> fileNames;
@@ -114,7 +112,14 @@ void CarryWidgetLayoutOver() {
 int ApplyTheme(const std::wstring& archivePath, const std::wstring& displayName) {
     if (!FileExists(archivePath))
         return 0;
-    if (!ArchiveHasThemeFiles(archivePath)) {
+    // Opened once: the test and the apply read one central directory.
+    ArchiveReading archive(archivePath);
+    bool themeFiles;
+    {
+        ce::WaitCursor wait;
+        themeFiles = HasThemeFiles(archive);
+    }
+    if (!themeFiles) {
         // The program's own message box, captioned with its name.
         ce::MessageBox(L"Unable to find HTCHomeSettings.xml or a hh_* file in the selected "
                        L"theme.\nUnable to apply",
@@ -128,7 +133,7 @@ int ApplyTheme(const std::wstring& archivePath, const std::wstring& displayName)
     ce::ArchiveResult staged;
     {
         ce::WaitCursor wait;
-        staged = StageThemeEntries(archivePath, displayName, batch, hasSettings);
+        staged = StageThemeEntries(archive, displayName, batch, hasSettings);
     }
     if (staged != ce::ARCHIVE_OK) {
         batch.Discard();

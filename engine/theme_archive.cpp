@@ -41,7 +41,10 @@ bool IsFolderEntry(const ce::ArchiveItem& item) {
 
 bool ArchiveHasThemeFiles(const std::wstring& archivePath) {
     ce::WaitCursor wait;
-    ArchiveReading archive(archivePath);
+    return HasThemeFiles(ArchiveReading(archivePath));
+}
+
+bool HasThemeFiles(const ArchiveReading& archive) {
     for (int i = 0; i < archive.count(); ++i) {
         std::wstring name = archive.Item(i).name;
         if (name.find(L"HTCHomeSettings.xml") != std::wstring::npos ||

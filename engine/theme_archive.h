@@ -33,6 +33,7 @@ bool IsFolderEntry(const ce::ArchiveItem& item);
 
 // True when some entry name holds "HTCHomeSettings.xml", "HH_" or "hh_".
 bool ArchiveHasThemeFiles(const std::wstring& archivePath);
+bool HasThemeFiles(const ArchiveReading& archive);
 
 // Compares names as the device does, ignoring letter case.
 bool EqualsIgnoringCase(const std::wstring& a, const std::wstring& b);

@@ -122,16 +122,25 @@ std::wstring EntryNameOf(std::wstring path) {
 void WriteBackupArchive(const std::wstring& archivePath, const ThemeFileList& list) {
     ce::ArchiveHandle archive = ce::CreateArchive(archivePath);
     int count = static_cast<int>(list.size());
+    std::vector<ce::ArchiveSource> sources;
+    for (const std::wstring& element : list)
+        sources.push_back({EntryNameOf(element), element});
+    // Each file keeps its attributes in its entry and is left normal; one that is normal
+    // already needs no call, which counts in a theme of thousands of images.
+    std::vector<bool> toNormal(list.size(), archive == nullptr);
     OperationProgress progress(L"Backing up theme files", 0, count);
-    for (int i = 0; i < count; ++i) {
-        const std::wstring& element = list[i];
-        progress.Step(L"Backing up theme files\nFile " + std::to_wstring(i) + L" of " +
-                          std::to_wstring(count) + L"\n" + element,
-                      i);
-        ce::AddFileToArchive(archive, EntryNameOf(element), element);
-        ce::SetFileAttributes(element, ce::FILE_ATTRIBUTE_NORMAL);
-    }
+    ce::AddFilesToArchive(archive, sources,
+                          [&](std::size_t i, ce::ArchiveResult, ce::DWORD attributes) {
+                              progress.Step(L"Backing up theme files\nFile " + std::to_wstring(i) +
+                                                L" of " + std::to_wstring(count) + L"\n" + list[i],
+                                            int(i));
+                              toNormal[i] = attributes != ce::INVALID_FILE_ATTRIBUTES &&
+                                            attributes != ce::FILE_ATTRIBUTE_NORMAL;
+                          });
     ce::CloseArchiveWriter(archive);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (toNormal[i])
+            ce::SetFileAttributes(list[i], ce::FILE_ATTRIBUTE_NORMAL);
 }
 
 } // namespace

@@ -37,40 +37,8 @@ bool IsSeparator(wchar_t c) {
     return c == L'\\' || c == L'/';
 }
 
-std::wstring ParentFolderOf(const std::wstring& path) {
-    const auto cut = path.find_last_of(L"\\/");
-    return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
-}
-
-std::wstring FileNameOf(const std::wstring& path) {
-    const auto cut = path.find_last_of(L"\\/");
-    return cut == std::wstring::npos ? path : path.substr(cut + 1);
-}
-
 bool IsPlainName(const std::wstring& name) {
     return !name.empty() && name != L"." && name != L".." && name.find(L':') == std::wstring::npos;
-}
-
-// The folder of a target, resolved and listed once per reader; nothing when the layer does
-// not resolve it.
-ResolvedFolder* FolderOf(ArchiveState& state, const std::wstring& folderPath) {
-    const std::wstring key = FoldCase(folderPath);
-    if (auto known = state.folders.find(key); known != state.folders.end())
-        return &known->second;
-    const auto host = HostPathOf(folderPath);
-    const auto device = host ? DevicePathOf(*host) : std::nullopt;
-    if (!device)
-        return nullptr;
-    ResolvedFolder folder{*host, *device == L"\\" ? std::wstring() : *device, {}};
-    std::error_code error;
-    for (fs::directory_iterator it(*host, error), end; !error && it != end; it.increment(error)) {
-        std::string name = it->path().filename().string();
-        // The first spelling in name order, as the layer chooses among several.
-        auto [spelled, added] = folder.names.try_emplace(FoldCase(FromUtf8Text(name)), name);
-        if (!added && name < spelled->second)
-            spelled->second = std::move(name);
-    }
-    return &state.folders.emplace(key, std::move(folder)).first->second;
 }
 
 // The name as the folder spells it, else as given; from now on the folder holds it.
@@ -293,8 +261,7 @@ public:
         : m_archive(archive), m_jobs(jobs), m_batch(batch), m_done(jobs.size(), false) {}
 
     ArchiveResult Run(const std::function<void(std::size_t)>& written) {
-        const std::size_t threads =
-            std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, m_jobs.size());
+        const std::size_t threads = std::min<std::size_t>(WorkerThreads(), m_jobs.size());
         std::vector<std::thread> workers;
         for (std::size_t i = 0; i < threads; ++i)
             workers.emplace_back([this] { Work(); });
@@ -340,6 +307,36 @@ private:
 };
 
 } // namespace
+
+ResolvedFolder* FolderOf(ArchiveState& state, const std::wstring& folderPath) {
+    const std::wstring key = FoldCase(folderPath);
+    if (auto known = state.folders.find(key); known != state.folders.end())
+        return &known->second;
+    const auto host = HostPathOf(folderPath);
+    const auto device = host ? DevicePathOf(*host) : std::nullopt;
+    if (!device)
+        return nullptr;
+    ResolvedFolder folder{*host, *device == L"\\" ? std::wstring() : *device, {}};
+    std::error_code error;
+    for (fs::directory_iterator it(*host, error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        // The first spelling in name order, as the layer chooses among several.
+        auto [spelled, added] = folder.names.try_emplace(FoldCase(FromUtf8Text(name)), name);
+        if (!added && name < spelled->second)
+            spelled->second = std::move(name);
+    }
+    return &state.folders.emplace(key, std::move(folder)).first->second;
+}
+
+std::wstring ParentFolderOf(const std::wstring& path) {
+    const auto cut = path.find_last_of(L"\\/");
+    return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
+}
+
+std::wstring FileNameOf(const std::wstring& path) {
+    const auto cut = path.find_last_of(L"\\/");
+    return cut == std::wstring::npos ? path : path.substr(cut + 1);
+}
 
 bool RefusesWriting(DWORD attributes) {
     return attributes != INVALID_FILE_ATTRIBUTES &&

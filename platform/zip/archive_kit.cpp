@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -26,14 +27,8 @@ namespace fs = std::filesystem;
 namespace ce {
 namespace {
 
-constexpr unsigned kHostUnix = 3;
 constexpr unsigned kHostOsX = 19;
-// Made by Unix, format version 2.0: ordinary tools then take the mode from the upper half of
-// the external attributes and restore read-only files.
-constexpr uLong kVersionMadeBy = (kHostUnix << 8) | 20;
 constexpr uLong kFlagEncrypted = 1 << 0;
-constexpr uLong kFlagUtf8Name = 1 << 11;
-constexpr unsigned short kExtendedTimestampId = 0x5455; // "UT"
 constexpr unsigned short kZip64FieldId = 0x0001;
 constexpr DWORD kDosAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY |
@@ -65,10 +60,6 @@ std::wstring FromCodePage437(const std::string& bytes) {
 // DOS code page; bytes that are not valid UTF-8 can only be the latter.
 std::wstring DecodedName(const std::string& raw, uLong flags) {
     return (flags & kFlagUtf8Name) || IsValidUtf8(raw) ? FromUtf8Text(raw) : FromCodePage437(raw);
-}
-
-bool IsWholeName(const std::wstring& name) {
-    return name.size() < ARCHIVE_NAME_CHARS && name.find(L'\0') == std::wstring::npos;
 }
 
 // Strips what would lead a name out of the folder it is extracted to: drives, leading
@@ -226,130 +217,6 @@ bool IndexEntries(unzFile file, std::vector<IndexedEntry>& entries) {
     return status == UNZ_END_OF_LIST_OF_FILE;
 }
 
-zlib_filefunc64_def HostFileFunctions() {
-    zlib_filefunc64_def functions{};
-    fill_fopen64_filefunc(&functions);
-    return functions;
-}
-
-std::string StoredName(const std::wstring& entryName) {
-    std::wstring name = entryName;
-    for (auto& c : name)
-        if (c == L'\\')
-            c = L'/';
-    return ToUtf8Text(name);
-}
-
-bool IsPlainAscii(const std::string& text) {
-    for (unsigned char c : text)
-        if (c >= 0x80)
-            return false;
-    return true;
-}
-
-// Archives inside the archive would not shrink any further.
-bool IsStoredUncompressed(const std::string& storedName) {
-    static const char* const kCompressedExtensions[] = {".z",   ".zip", ".zoo", ".arc",
-                                                        ".lzh", ".arj", ".gz",  ".tgz"};
-    const auto dot = storedName.rfind('.');
-    if (dot == std::string::npos)
-        return false;
-    std::string extension = storedName.substr(dot);
-    for (auto& c : extension)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    for (const char* compressed : kCompressedExtensions)
-        if (extension == compressed)
-            return true;
-    return false;
-}
-
-uLong DosDateOf(std::time_t time) {
-    std::tm local{};
-    localtime_r(&time, &local);
-    if (local.tm_year < 80)
-        return (1 << 16) | (1 << 21); // 1980-01-01 00:00, the earliest the format holds
-    return uLong(local.tm_sec / 2) | uLong(local.tm_min) << 5 | uLong(local.tm_hour) << 11 |
-           uLong(local.tm_mday) << 16 | uLong(local.tm_mon + 1) << 21 |
-           uLong(local.tm_year - 80) << 25;
-}
-
-void AppendLittleEndian(std::string& bytes, std::uint32_t value, int count) {
-    for (int i = 0; i < count; ++i)
-        bytes += char((value >> (8 * i)) & 0xFF);
-}
-
-std::uint32_t TimestampSeconds(std::int64_t seconds) {
-    return std::uint32_t(std::int32_t(std::clamp<std::int64_t>(seconds, 0, INT32_MAX)));
-}
-
-// The local header holds all three times; by convention the central directory repeats only
-// the modification time, with the same flags.
-std::string ExtendedTimestamp(const struct statx& status, bool local) {
-    const std::int64_t modified = status.stx_mtime.tv_sec;
-    const std::int64_t created =
-        (status.stx_mask & STATX_BTIME) ? status.stx_btime.tv_sec : modified;
-    std::string field;
-    AppendLittleEndian(field, kExtendedTimestampId, 2);
-    AppendLittleEndian(field, local ? 13 : 5, 2);
-    field += char(0x07);
-    AppendLittleEndian(field, TimestampSeconds(modified), 4);
-    if (local) {
-        AppendLittleEndian(field, TimestampSeconds(status.stx_atime.tv_sec), 4);
-        AppendLittleEndian(field, TimestampSeconds(created), 4);
-    }
-    return field;
-}
-
-zip_fileinfo FileInfoOf(const struct statx& status) {
-    zip_fileinfo info{};
-    info.dosDate = DosDateOf(status.stx_mtime.tv_sec);
-    const mode_t mode = S_IFREG | (status.stx_mode & 07777);
-    const DWORD dos = (mode & S_IWUSR) ? 0 : FILE_ATTRIBUTE_READONLY;
-    info.external_fa = uLong(mode) << 16 | dos;
-    return info;
-}
-
-ArchiveResult AppendEntry(ArchiveState& state, const std::string& name, std::FILE* source,
-                          const struct statx& status) {
-    auto file = static_cast<zipFile>(state.file);
-    const zip_fileinfo info = FileInfoOf(status);
-    const std::string local = ExtendedTimestamp(status, true);
-    const std::string central = ExtendedTimestamp(status, false);
-    const int method = IsStoredUncompressed(name) ? 0 : Z_DEFLATED;
-    const uLong flags = IsPlainAscii(name) ? 0 : kFlagUtf8Name;
-    const int zip64 = status.stx_size >= 0xFFFFFFFFu ? 1 : 0;
-    if (zipOpenNewFileInZip4_64(
-            file, name.c_str(), &info, local.data(), uInt(local.size()), central.data(),
-            uInt(central.size()), nullptr, method, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS,
-            DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, kVersionMadeBy, flags, zip64) != ZIP_OK)
-        return ARCHIVE_WRITE_FAILED;
-    ArchiveResult result = ARCHIVE_OK;
-    for (;;) {
-        const std::size_t got =
-            std::fread(state.buffers.in.data(), 1, state.buffers.in.size(), source);
-        if (got > 0 &&
-            zipWriteInFileInZip(file, state.buffers.in.data(), unsigned(got)) != ZIP_OK) {
-            result = ARCHIVE_WRITE_FAILED;
-            break;
-        }
-        if (got < state.buffers.in.size()) {
-            if (std::ferror(source))
-                result = ARCHIVE_READ_FAILED;
-            break;
-        }
-    }
-    if (zipCloseFileInZip(file) != ZIP_OK && result == ARCHIVE_OK)
-        result = ARCHIVE_WRITE_FAILED;
-    return result;
-}
-
-bool FlushFile(const fs::path& host) {
-    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool flushed = fd >= 0 && ::fsync(fd) == 0;
-    return (fd < 0 || ::close(fd) == 0) && flushed;
-}
-
 // minizip never finds an end record at the very start of the file, which is all that an
 // archive without entries holds.
 bool IsArchiveWithoutEntries(const fs::path& host) {
@@ -368,6 +235,23 @@ bool IsArchiveWithoutEntries(const fs::path& host) {
 }
 
 } // namespace
+
+zlib_filefunc64_def HostFileFunctions() {
+    zlib_filefunc64_def functions{};
+    fill_fopen64_filefunc(&functions);
+    return functions;
+}
+
+bool IsWholeName(const std::wstring& name) {
+    return name.size() < ARCHIVE_NAME_CHARS && name.find(L'\0') == std::wstring::npos;
+}
+
+unsigned WorkerThreads() {
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0)
+        return 1;
+    return unsigned(std::max(1, CPU_COUNT(&cores)));
+}
 
 const IndexedEntry* EntryAt(ArchiveHandle handle, int index) {
     if (index < 0 || std::size_t(index) >= handle->entries.size())
@@ -432,62 +316,6 @@ ArchiveResult CloseArchiveReader(ArchiveHandle handle) {
     ::close(handle->fd);
     delete handle;
     return status == UNZ_OK ? ARCHIVE_OK : ARCHIVE_READ_FAILED;
-}
-
-ArchiveHandle CreateArchive(const std::wstring& archivePath, const char*) {
-    const auto host = HostPathOf(archivePath);
-    if (!host || RefusesWriting(GetFileAttributes(archivePath)))
-        return nullptr;
-    // Written beside the archive it replaces, which stays as it was until the close.
-    HostTemporary temporary = CreateTemporaryBeside(*host);
-    if (temporary.fd < 0)
-        return nullptr;
-    ::close(temporary.fd);
-    zlib_filefunc64_def functions = HostFileFunctions();
-    zipFile file = zipOpen2_64(temporary.path.c_str(), APPEND_STATUS_CREATE, nullptr, &functions);
-    if (!file) {
-        ::unlink(temporary.path.c_str());
-        return nullptr;
-    }
-    auto state = std::make_unique<ArchiveState>();
-    state->file = file;
-    state->target = *host;
-    state->temporary = temporary.path;
-    return state.release();
-}
-
-ArchiveResult AddFileToArchive(ArchiveHandle handle, const std::wstring& entryName,
-                               const std::wstring& sourcePath) {
-    if (!handle || entryName.empty() || !IsWholeName(entryName))
-        return ARCHIVE_BAD_ARGUMENT;
-    if (handle->reader)
-        return ARCHIVE_WRONG_KIND;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> source(OpenFile(sourcePath, "rb"),
-                                                           &std::fclose);
-    if (!source)
-        return ARCHIVE_OPEN_FAILED;
-    struct statx status {};
-    if (::statx(fileno(source.get()), "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME,
-                &status) != 0 ||
-        !S_ISREG(status.stx_mode))
-        return ARCHIVE_OPEN_FAILED;
-    const ArchiveResult result = AppendEntry(*handle, StoredName(entryName), source.get(), status);
-    handle->complete = handle->complete && result == ARCHIVE_OK;
-    return result;
-}
-
-ArchiveResult CloseArchiveWriter(ArchiveHandle handle) {
-    if (!handle)
-        return ARCHIVE_BAD_ARGUMENT;
-    if (handle->reader)
-        return ARCHIVE_WRONG_KIND;
-    std::unique_ptr<ArchiveState> state(handle);
-    const bool closed = zipClose(static_cast<zipFile>(state->file), nullptr) == ZIP_OK;
-    if (closed && state->complete && FlushFile(state->temporary) &&
-        ::rename(state->temporary.c_str(), state->target.c_str()) == 0)
-        return SyncFolder(state->target.parent_path()) ? ARCHIVE_OK : ARCHIVE_WRITE_FAILED;
-    ::unlink(state->temporary.c_str());
-    return ARCHIVE_WRITE_FAILED;
 }
 
 } // namespace ce

@@ -84,6 +84,20 @@ ArchiveHandle CreateArchive(const std::wstring& archivePath, const char* passwor
 // cannot be stored whole is refused with ARCHIVE_BAD_ARGUMENT and nothing is written.
 ArchiveResult AddFileToArchive(ArchiveHandle handle, const std::wstring& entryName,
                                const std::wstring& sourcePath);
+// A file to add and the entry name it goes under.
+struct ArchiveSource {
+    std::wstring entryName;
+    std::wstring path;
+};
+// Adds every file as AddFileToArchive does, in list order. Files are deflated ahead on as many
+// worker threads as there are cores, each whole by one thread, so the archive is byte for
+// byte the one a single thread writes; each folder of the sources is resolved and listed once.
+// added(k, result, attributes) is called on this thread once file k is in (or refused), with
+// the file's attributes as they were (INVALID_FILE_ATTRIBUTES for a missing one). Gives the
+// first failure other than a missing file or a refused name.
+ArchiveResult
+AddFilesToArchive(ArchiveHandle handle, const std::vector<ArchiveSource>& sources,
+                  const std::function<void(std::size_t, ArchiveResult, DWORD)>& added);
 // Writes the central directory and puts the archive in place: it is complete only after this
 // call. When an added file failed part-way or the archive could not be written whole, the file
 // at archivePath stays as it was and no temporary is left.

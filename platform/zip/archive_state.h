@@ -14,6 +14,13 @@
 
 namespace ce {
 
+constexpr unsigned kHostUnix = 3;
+// Made by Unix, format version 2.0: ordinary tools then take the mode from the upper half of
+// the external attributes and restore read-only files.
+constexpr unsigned long kVersionMadeBy = (kHostUnix << 8) | 20;
+constexpr unsigned long kFlagUtf8Name = 1 << 11;
+constexpr unsigned short kExtendedTimestampId = 0x5455; // "UT"
+
 // Large enough that inflate and deflate, not the calls around them, set the pace.
 constexpr std::size_t kBlockSize = 256 * 1024;
 
@@ -56,6 +63,19 @@ struct ArchiveState {
 
 // The layer refuses to write onto a read-only file, and no file replaces a folder.
 bool RefusesWriting(DWORD attributes);
+
+// Minizip's functions on host files.
+zlib_filefunc64_def HostFileFunctions();
+// Shorter than ARCHIVE_NAME_CHARS and without a NUL.
+bool IsWholeName(const std::wstring& name);
+// The cores this process may run on: workers follow them.
+unsigned WorkerThreads();
+
+// The folder of a path's device path and its last component; either may be empty.
+std::wstring ParentFolderOf(const std::wstring& path);
+std::wstring FileNameOf(const std::wstring& path);
+// A folder resolved and listed once per handle; null when the layer does not resolve it.
+ResolvedFolder* FolderOf(ArchiveState& state, const std::wstring& folderPath);
 
 // Null for an index outside the entries.
 const IndexedEntry* EntryAt(ArchiveHandle handle, int index);

@@ -1,14 +1,24 @@
 #include "platform/files.h"
+#include "platform/text.h"
 #include "platform/zip/archive_kit.h"
 #include "tests/support/temp_device.h"
 #include "tests/support/zip_builder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 
 using namespace ce;
+
+namespace {
+int ShellStatus(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+} // namespace
 
 namespace {
 
@@ -174,6 +184,61 @@ TEST_F(ArchiveWriting, ContentAndModificationTimeSurviveTheRoundTrip) {
     struct stat copied {};
     ASSERT_EQ(stat(device.Host(L"\\Copy\\hh_a.png").c_str(), &copied), 0);
     EXPECT_EQ(copied.st_mtim.tv_sec, 1500000003);
+}
+
+// Files are deflated on as many threads as the process has cores, yet the archive is the one
+// a single core writes, byte for byte, with a file too large to deflate ahead among them; the
+// sources are found in any letter case and each is reported with its attributes.
+TEST_F(ArchiveWriting, AllCoresWriteTheArchiveOneCoreWrites) {
+    std::vector<ArchiveSource> sources;
+    std::uint32_t state = 7;
+    for (int i = 0; i < 60; ++i) {
+        std::string bytes(i % 3 == 0 ? 200 * 1024 : 20 * 1024 + i, '\0');
+        for (char& byte : bytes) {
+            state = state * 1103515245u + 12345u;
+            byte = i % 2 ? char('a' + (state >> 16) % 8) : char(state >> 16);
+        }
+        const std::wstring name = L"hh_" + std::to_wstring(i) + (i == 9 ? L".zip" : L".png");
+        device.WriteFile(L"\\Windows\\" + name, bytes);
+        sources.push_back({L"/Windows/" + name, L"\\WINDOWS\\" + FoldCase(name)});
+    }
+    device.WriteFile(L"\\Windows\\hh_big.bmp", std::string(25 << 20, 'b'));
+    device.SetReadOnly(L"\\Windows\\hh_big.bmp", true);
+    sources.insert(sources.begin() + 30, {L"/Windows/hh_big.bmp", L"\\Windows\\HH_BIG.BMP"});
+    sources.push_back({L"/Windows/missing.png", L"\\Windows\\missing.png"});
+
+    auto writeOn = [&](int cores, const std::wstring& archive) {
+        cpu_set_t all, some;
+        sched_getaffinity(0, sizeof all, &all);
+        CPU_ZERO(&some);
+        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu)
+            if (CPU_ISSET(cpu, &all)) {
+                CPU_SET(cpu, &some);
+                ++taken;
+            }
+        sched_setaffinity(0, sizeof some, &some);
+        ArchiveHandle writer = CreateArchive(archive);
+        std::vector<std::pair<ArchiveResult, DWORD>> added;
+        AddFilesToArchive(writer, sources, [&](std::size_t k, ArchiveResult result, DWORD a) {
+            EXPECT_EQ(k, added.size());
+            added.emplace_back(result, a);
+        });
+        EXPECT_EQ(CloseArchiveWriter(writer), ARCHIVE_OK);
+        sched_setaffinity(0, sizeof all, &all);
+        return added;
+    };
+    // The access times go into the entries: the first read, which sets them, comes before.
+    writeOn(CPU_SETSIZE, L"\\first.zip");
+    const auto onOne = writeOn(1, L"\\one.zip");
+    const auto onAll = writeOn(CPU_SETSIZE, L"\\all.zip");
+    EXPECT_EQ(onOne, onAll);
+    ASSERT_EQ(onAll.size(), sources.size());
+    EXPECT_EQ(onAll[30], std::make_pair(ARCHIVE_OK, FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(onAll[0], std::make_pair(ARCHIVE_OK, FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(onAll.back(), std::make_pair(ARCHIVE_OPEN_FAILED, INVALID_FILE_ATTRIBUTES));
+    EXPECT_TRUE(device.ReadFile(L"\\one.zip") == device.ReadFile(L"\\all.zip"));
+    EXPECT_EQ(ShellStatus("unzip -tq '" + device.Host(L"\\all.zip").string() + "' > /dev/null"), 0);
+    EXPECT_EQ(ReadZipDirectory(device.Host(L"\\all.zip")).size(), sources.size() - 1);
 }
 
 } // namespace

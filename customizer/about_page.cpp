@@ -1,6 +1,7 @@
 #include "customizer/about_page.h"
 
 #include "customizer/name_list.h"
+#include "resources/about_page_layout.h"
 
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
@@ -32,12 +33,12 @@ const char* const kCredits[] = {
 
 } // namespace
 
-CAboutPage::CAboutPage(CConfigSheet* sheet) : CConfigPage(sheet, 108, 136, 142) {}
+CAboutPage::CAboutPage(CConfigSheet* sheet) : CConfigPage(sheet, kAboutPageLayout, 136, 142) {}
 
 bool CAboutPage::OnInitDialog() {
     CConfigPage::OnInitDialog();
-    m_version = XRCCTRL(*this, "1032", wxStaticText);
-    m_credits = XRCCTRL(*this, "1036", wxListCtrl);
+    m_version = XRCCTRL(*this, kVersionText, wxStaticText);
+    m_credits = XRCCTRL(*this, kCreditsList, wxListCtrl);
     m_version->SetLabel(
         wxString::Format("Version %d.%d.%d", kVersionMajor, kVersionMinor, kVersionBuild));
     FillNameList(*m_credits, {std::begin(kCredits), std::end(kCredits)});

@@ -36,12 +36,12 @@ ScrollRequest RequestOf(const wxScrollEvent& event) {
 
 } // namespace
 
-CConfigPage::CConfigPage(CConfigSheet* sheet, int dialogId, int captionId, int titleId)
-    : m_sheet(sheet), m_nDialogId(dialogId), m_strCaption(LoadResourceString(captionId)),
+CConfigPage::CConfigPage(CConfigSheet* sheet, const char* layout, int captionId, int titleId)
+    : m_sheet(sheet), m_layout(layout), m_strCaption(LoadResourceString(captionId)),
       m_strTitle(LoadResourceString(titleId)) {}
 
 void CConfigPage::CreatePage(wxWindow* parent) {
-    wxXmlResource::Get()->LoadPanel(this, parent, wxString::Format("%d", m_nDialogId));
+    wxXmlResource::Get()->LoadPanel(this, parent, m_layout);
     Bind(wxEVT_PAINT, &CConfigPage::OnPaint, this);
     Bind(wxEVT_SIZE, &CConfigPage::OnSize, this);
     for (const auto& type :

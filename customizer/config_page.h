@@ -11,9 +11,9 @@ class wxScrollEvent;
 
 class CConfigPage : public wxPanel {
 public:
-    // dialogId names the page's layout, captionId its tab text and titleId its header in the
+    // layout names the page's layout, captionId its tab text and titleId its header in the
     // string table.
-    CConfigPage(CConfigSheet* sheet, int dialogId, int captionId, int titleId);
+    CConfigPage(CConfigSheet* sheet, const char* layout, int captionId, int titleId);
 
     const wxString& GetCaption() const { return m_strCaption; }
     bool IsCreated() const { return GetHandle() != nullptr; }
@@ -47,7 +47,7 @@ private:
     void OnPaint(wxPaintEvent& event);
 
     CConfigSheet* m_sheet;
-    int m_nDialogId;
+    const char* m_layout;
     wxString m_strCaption;
     wxString m_strTitle;
     wxScrollBar* m_scrollBar = nullptr;

@@ -7,14 +7,14 @@
 #include "customizer/restore_page.h"
 #include "customizer/tabs_page.h"
 #include "customizer/themes_page.h"
+#include "resources/about_page_layout.h"
+#include "resources/command_bar_layout.h"
 
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/xrc/xmlres.h>
 
 namespace {
-
-constexpr int kCommandApply = 1;
 
 // The phone's screen, which the sheet fills.
 const wxSize kPhoneClientSize(240, 320);
@@ -46,9 +46,9 @@ CConfigSheet::CConfigSheet(const wxString& caption, wxWindow* parent, size_t fir
     SetFont(wxFont(kPhoneFontPoints, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
     Create(parent, wxID_ANY, caption);
     // One row under the pages: the shown page's commands beside the sheet's own.
-    GetInnerSizer()->Add(wxXmlResource::Get()->LoadPanel(this, "129"), 0, wxEXPAND);
+    GetInnerSizer()->Add(wxXmlResource::Get()->LoadPanel(this, kCommandBarLayout), 0, wxEXPAND);
     Bind(wxEVT_INIT_DIALOG, &CConfigSheet::OnInitDialog, this);
-    Bind(wxEVT_BUTTON, &CConfigSheet::OnApply, this, kCommandApply);
+    Bind(wxEVT_BUTTON, &CConfigSheet::OnApply, this, XRCID(kApplyCommand));
     Bind(wxEVT_BUTTON, &CConfigSheet::OnOK, this, wxID_OK);
 }
 
@@ -97,7 +97,7 @@ void CConfigSheet::ActivatePage(size_t index) {
 
 void CConfigSheet::OnInitDialog(wxInitDialogEvent& event) {
     event.Skip();
-    SetIcon(wxXmlResource::Get()->LoadIcon("128"));
+    SetIcon(wxXmlResource::Get()->LoadIcon(kProgramIcon));
     GetBookCtrl()->ChangeSelection(m_nFirstPage);
     ActivatePage(GetBookCtrl()->GetSelection());
 }

@@ -3,6 +3,7 @@
 #include "customizer/file_browser_model.h"
 #include "customizer/page_header.h"
 #include "platform/gui/ui.h"
+#include "resources/file_browser_layout.h"
 
 #include <wx/artprov.h>
 #include <wx/dcclient.h>
@@ -12,19 +13,16 @@ namespace {
 
 enum { ImageDevice, ImageFolder, ImageFile };
 
-constexpr int kCommandOK = 1;
-constexpr int kCommandCancel = 2;
-
 } // namespace
 
 CFileBrowserDlg::CFileBrowserDlg(wxWindow* parent, const wxString& /*startFolder*/,
                                  const wxString& filter)
     : m_strFilter(filter), m_images(16, 16) {
-    wxXmlResource::Get()->LoadDialog(this, parent, "101");
+    wxXmlResource::Get()->LoadDialog(this, parent, kFileBrowserLayout);
     SetClientSize(ConvertDialogToPixels(wxSize(156, 172)));
-    m_tree = XRCCTRL(*this, "1028", wxTreeCtrl);
-    SetAffirmativeId(kCommandOK);
-    SetEscapeId(kCommandCancel);
+    m_tree = XRCCTRL(*this, kFolderTree, wxTreeCtrl);
+    SetAffirmativeId(XRCID(kBrowserOKCommand));
+    SetEscapeId(XRCID(kBrowserCancelCommand));
 
     for (const char* art : {wxART_HARDDISK, wxART_FOLDER, wxART_NORMAL_FILE})
         m_images.Add(wxArtProvider::GetBitmap(art, wxART_OTHER, wxSize(16, 16)));
@@ -35,8 +33,8 @@ CFileBrowserDlg::CFileBrowserDlg(wxWindow* parent, const wxString& /*startFolder
     Bind(wxEVT_PAINT, &CFileBrowserDlg::OnPaint, this);
     m_tree->Bind(wxEVT_TREE_ITEM_EXPANDING, &CFileBrowserDlg::OnItemExpandingTree, this);
     m_tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, &CFileBrowserDlg::OnDblClkTree, this);
-    Bind(wxEVT_BUTTON, &CFileBrowserDlg::OnOK, this, kCommandOK);
-    Bind(wxEVT_BUTTON, &CFileBrowserDlg::OnCancel, this, kCommandCancel);
+    Bind(wxEVT_BUTTON, &CFileBrowserDlg::OnOK, this, XRCID(kBrowserOKCommand));
+    Bind(wxEVT_BUTTON, &CFileBrowserDlg::OnCancel, this, XRCID(kBrowserCancelCommand));
 }
 
 void CFileBrowserDlg::InitTree() {
@@ -84,7 +82,7 @@ void CFileBrowserDlg::OnDblClkTree(wxTreeEvent& event) {
         return;
     }
     m_tree->SelectItem(item);
-    wxCommandEvent ok(wxEVT_BUTTON, kCommandOK);
+    wxCommandEvent ok(wxEVT_BUTTON, XRCID(kBrowserOKCommand));
     ProcessWindowEvent(ok);
 }
 

@@ -1,6 +1,7 @@
 #include "customizer/home_page.h"
 
 #include "engine/engine_files.h"
+#include "resources/home_page_layout.h"
 
 #include <wx/checkbox.h>
 #include <wx/xrc/xmlres.h>
@@ -8,27 +9,21 @@
 namespace {
 
 // The box of each item; the ids do not follow the items' order.
-constexpr std::array<int, HOME_ITEM_COUNT> kCheckBoxIds = {
-    1020, // analog clock
-    1021, // digital clock
-    1023, // calendar
-    1022, // missed calls
-    1024, // alarm status
-    1025, // line 1
-    1026, // line 2
-    1027, // line 3
+constexpr std::array<const char*, HOME_ITEM_COUNT> kCheckBoxes = {
+    kAnalogClockBox, kDigitalClockBox, kCalendarBox, kMissedCallsBox,
+    kAlarmStatusBox, kLine1Box,        kLine2Box,    kLine3Box,
 };
 
 } // namespace
 
-CHomePage::CHomePage(CConfigSheet* sheet) : CConfigPage(sheet, 107, 135, 141) {
+CHomePage::CHomePage(CConfigSheet* sheet) : CConfigPage(sheet, kHomePageLayout, 135, 141) {
     m_stored.fill(true);
 }
 
 bool CHomePage::OnInitDialog() {
     CConfigPage::OnInitDialog();
     for (int item = 0; item < HOME_ITEM_COUNT; ++item)
-        m_checkBoxes[item] = wxStaticCast(FindWindow(kCheckBoxIds[item]), wxCheckBox);
+        m_checkBoxes[item] = XRCCTRL(*this, kCheckBoxes[item], wxCheckBox);
     ReadHomeItems(GetPathToHTCHomeSettingsXmlFileActual(), m_stored);
     for (int item = 0; item < HOME_ITEM_COUNT; ++item)
         m_checkBoxes[item]->SetValue(m_stored[item]);

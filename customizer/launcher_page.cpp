@@ -4,8 +4,10 @@
 #include "engine/engine_files.h"
 #include "engine/settings_edit.h"
 #include "platform/gui/ui.h"
+#include "resources/launcher_page_layout.h"
 
 #include <wx/radiobut.h>
+#include <wx/xrc/xmlres.h>
 
 namespace {
 
@@ -23,22 +25,23 @@ int RowChoiceOf(int rows) {
 } // namespace
 
 CLauncherPage::CLauncherPage(CConfigSheet* sheet)
-    : CConfigPage(sheet, 104, 132, 138),
+    : CConfigPage(sheet, kLauncherPageLayout, 132, 138),
       m_grid(ReadLauncherGrid(GetPathToHTCHomeSettingsXmlFileActual())) {}
 
 bool CLauncherPage::OnInitDialog() {
     CConfigPage::OnInitDialog();
-    m_columns = TakeGroup(1004, {3, 4, 5});
-    m_rows = TakeGroup(1016, {3, 6, 9});
+    m_columns = TakeGroup({kThreeColumnsButton, kFourColumnsButton, kFiveColumnsButton}, {3, 4, 5});
+    m_rows = TakeGroup({kThreeRowsButton, kSixRowsButton, kNineRowsButton}, {3, 6, 9});
     ShowChoice(m_columns, ColumnChoiceOf(m_grid.columns));
     ShowChoice(m_rows, RowChoiceOf(m_grid.rows));
     return true;
 }
 
-CLauncherPage::RadioGroup CLauncherPage::TakeGroup(int firstId, std::array<int, 3> values) {
+CLauncherPage::RadioGroup CLauncherPage::TakeGroup(std::array<const char*, 3> buttons,
+                                                   std::array<int, 3> values) {
     RadioGroup group;
     for (int i = 0; i < 3; ++i)
-        group.buttons[i] = wxStaticCast(FindWindow(firstId + i), wxRadioButton);
+        group.buttons[i] = XRCCTRL(*this, buttons[i], wxRadioButton);
     group.values = values;
     // A radio group of this toolkit always has a checked button, so the layout gives each
     // group a hidden last one to stand for no choice.

@@ -26,7 +26,7 @@ private:
         std::array<int, 3> values{};
         wxRadioButton* none = nullptr;
     };
-    RadioGroup TakeGroup(int firstId, std::array<int, 3> values);
+    RadioGroup TakeGroup(std::array<const char*, 3> buttons, std::array<int, 3> values);
     // index -1 leaves every button unchecked and the group disabled.
     static void ShowChoice(RadioGroup& group, int index);
     static int ChosenValue(const RadioGroup& group);

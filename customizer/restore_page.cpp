@@ -4,6 +4,9 @@
 #include "engine/settings_edit.h"
 #include "engine/theme_files.h"
 #include "platform/gui/ui.h"
+#include "resources/restore_page_layout.h"
+
+#include <wx/xrc/xmlres.h>
 
 struct RestoreCommand {
     const char* question;
@@ -35,14 +38,15 @@ const RestoreCommand kRestoreTheme = {
 
 } // namespace
 
-CRestorePage::CRestorePage(CConfigSheet* sheet) : CConfigPage(sheet, 105, 131, 137) {}
+CRestorePage::CRestorePage(CConfigSheet* sheet)
+    : CConfigPage(sheet, kRestorePageLayout, 131, 137) {}
 
 bool CRestorePage::OnInitDialog() {
     CConfigPage::OnInitDialog();
-    Bind(wxEVT_BUTTON, &CRestorePage::OnBackupSettings, this, 1007);
-    Bind(wxEVT_BUTTON, &CRestorePage::OnRestoreSettings, this, 1008);
-    Bind(wxEVT_BUTTON, &CRestorePage::OnBackupTheme, this, 1010);
-    Bind(wxEVT_BUTTON, &CRestorePage::OnRestoreTheme, this, 1009);
+    Bind(wxEVT_BUTTON, &CRestorePage::OnBackupSettings, this, XRCID(kBackupSettingsButton));
+    Bind(wxEVT_BUTTON, &CRestorePage::OnRestoreSettings, this, XRCID(kRestoreSettingsButton));
+    Bind(wxEVT_BUTTON, &CRestorePage::OnBackupTheme, this, XRCID(kBackupThemeButton));
+    Bind(wxEVT_BUTTON, &CRestorePage::OnRestoreTheme, this, XRCID(kRestoreThemeButton));
     return false;
 }
 

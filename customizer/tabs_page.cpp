@@ -2,6 +2,7 @@
 
 #include "engine/engine_files.h"
 #include "engine/settings_edit.h"
+#include "resources/tabs_page_layout.h"
 
 #include <wx/button.h>
 #include <wx/listctrl.h>
@@ -9,15 +10,15 @@
 
 #include <utility>
 
-CTabsPage::CTabsPage(CConfigSheet* sheet) : CConfigPage(sheet, 103, 133, 139) {}
+CTabsPage::CTabsPage(CConfigSheet* sheet) : CConfigPage(sheet, kTabsPageLayout, 133, 139) {}
 
 bool CTabsPage::OnInitDialog() {
     CConfigPage::OnInitDialog();
-    m_tabList = XRCCTRL(*this, "1003", wxListCtrl);
-    m_moveUp = XRCCTRL(*this, "1001", wxButton);
-    m_moveDown = XRCCTRL(*this, "1002", wxButton);
-    Bind(wxEVT_BUTTON, &CTabsPage::OnMoveUp, this, 1001);
-    Bind(wxEVT_BUTTON, &CTabsPage::OnMoveDown, this, 1002);
+    m_tabList = XRCCTRL(*this, kTabList, wxListCtrl);
+    m_moveUp = XRCCTRL(*this, kMoveUpButton, wxButton);
+    m_moveDown = XRCCTRL(*this, kMoveDownButton, wxButton);
+    m_moveUp->Bind(wxEVT_BUTTON, &CTabsPage::OnMoveUp, this);
+    m_moveDown->Bind(wxEVT_BUTTON, &CTabsPage::OnMoveDown, this);
     m_tabList->Bind(wxEVT_LIST_ITEM_CHECKED, &CTabsPage::OnItemChangedTabList, this);
     m_tabList->Bind(wxEVT_LIST_ITEM_UNCHECKED, &CTabsPage::OnItemChangedTabList, this);
     m_tabList->Bind(wxEVT_LIST_ITEM_SELECTED, &CTabsPage::OnSelectionChangedTabList, this);

@@ -10,23 +10,24 @@
 #include "engine/theme_list.h"
 #include "platform/files.h"
 #include "platform/gui/ui.h"
+#include "resources/themes_page_layout.h"
 
 #include <wx/button.h>
 #include <wx/listctrl.h>
 #include <wx/statbmp.h>
 #include <wx/xrc/xmlres.h>
 
-CThemesPage::CThemesPage(CConfigSheet* sheet) : CConfigPage(sheet, 106, 134, 140) {}
+CThemesPage::CThemesPage(CConfigSheet* sheet) : CConfigPage(sheet, kThemesPageLayout, 134, 140) {}
 
 bool CThemesPage::OnInitDialog() {
     CConfigPage::OnInitDialog();
-    m_themeList = XRCCTRL(*this, "1013", wxListCtrl);
-    m_preview = XRCCTRL(*this, "1024", wxStaticBitmap);
-    m_removeButton = XRCCTRL(*this, "1019", wxButton);
-    Bind(wxEVT_BUTTON, &CThemesPage::OnApplyTheme, this, 1014);
-    Bind(wxEVT_BUTTON, &CThemesPage::OnAddTheme, this, 1015);
-    Bind(wxEVT_BUTTON, &CThemesPage::OnRemoveTheme, this, 1019);
-    Bind(wxEVT_LIST_ITEM_SELECTED, &CThemesPage::OnSelChangeThemeList, this, 1013);
+    m_themeList = XRCCTRL(*this, kThemeList, wxListCtrl);
+    m_preview = XRCCTRL(*this, kPreviewPicture, wxStaticBitmap);
+    m_removeButton = XRCCTRL(*this, kRemoveThemeButton, wxButton);
+    Bind(wxEVT_BUTTON, &CThemesPage::OnApplyTheme, this, XRCID(kApplyThemeButton));
+    Bind(wxEVT_BUTTON, &CThemesPage::OnAddTheme, this, XRCID(kAddThemeButton));
+    m_removeButton->Bind(wxEVT_BUTTON, &CThemesPage::OnRemoveTheme, this);
+    m_themeList->Bind(wxEVT_LIST_ITEM_SELECTED, &CThemesPage::OnSelChangeThemeList, this);
 
     ce::WaitCursor wait;
     wxSize size = PreviewSizeFor(m_removeButton->GetSize().GetWidth());

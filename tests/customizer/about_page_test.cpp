@@ -1,4 +1,5 @@
 #include "customizer/config_sheet.h"
+#include "resources/about_page_layout.h"
 #include "tests/customizer/customizer_run.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,8 @@ TEST_F(AboutPage, ShowsTheVersionAndTheCredits) {
     std::vector<wxString> credits;
     Run([&](CConfigSheet& sheet) {
         ShowPage(sheet, kAboutPage);
-        version = PageControl<wxStaticText>(sheet, 1032)->GetLabel();
-        credits = RowTexts(*PageControl<wxListCtrl>(sheet, 1036));
+        version = PageControl<wxStaticText>(sheet, kVersionText)->GetLabel();
+        credits = RowTexts(*PageControl<wxListCtrl>(sheet, kCreditsList));
         PressCancel(sheet);
     });
     EXPECT_EQ(version, "Version 0.13.154");
@@ -28,7 +29,7 @@ TEST_F(AboutPage, ShowsTheVersionAndTheCredits) {
 TEST_F(AboutPage, TheCreditsScrollSidewaysToTheLongestLine) {
     Run([&](CConfigSheet& sheet) {
         ShowPage(sheet, kAboutPage);
-        wxListCtrl* credits = PageControl<wxListCtrl>(sheet, 1036);
+        wxListCtrl* credits = PageControl<wxListCtrl>(sheet, kCreditsList);
         int widest = 0;
         for (const wxString& line : RowTexts(*credits))
             widest = std::max(widest, credits->GetTextExtent(line).x);

@@ -1,5 +1,7 @@
 #include "customizer/config_app.h"
 #include "customizer/config_sheet.h"
+#include "resources/home_page_layout.h"
+#include "resources/launcher_page_layout.h"
 #include "tests/customizer/customizer_run.h"
 
 #include <wx/bookctrl.h>
@@ -111,7 +113,7 @@ TEST_F(StartUp, CancelAfterApplyKeepsTheWorkingCopyAndSetsTheTodayItemsBack) {
     std::string todayWhileOpen;
     Run([&](CConfigSheet& sheet) {
         ShowPage(sheet, 1);
-        PageControl<wxCheckBox>(sheet, 1023)->SetValue(false);
+        PageControl<wxCheckBox>(sheet, kCalendarBox)->SetValue(false);
         PressApply(sheet);
         todayWhileOpen = TodayState();
         PressCancel(sheet);
@@ -127,10 +129,10 @@ TEST_F(StartUp, ThePageCommandBarsCancelDoesNothing) {
     bool stillOpen = false;
     Run([&](CConfigSheet& sheet) {
         ShowPage(sheet, 2);
-        PageControl<wxRadioButton>(sheet, 1006)->SetValue(true);
+        PageControl<wxRadioButton>(sheet, kFiveColumnsButton)->SetValue(true);
         PressPageCancel(sheet);
         stillOpen = sheet.IsModal();
-        EXPECT_TRUE(PageControl<wxRadioButton>(sheet, 1006)->GetValue());
+        EXPECT_TRUE(PageControl<wxRadioButton>(sheet, kFiveColumnsButton)->GetValue());
         PressCancel(sheet);
     });
     EXPECT_TRUE(stillOpen);
@@ -156,7 +158,7 @@ protected:
             for (wxWindow* child : page->GetChildren())
                 if (dynamic_cast<wxScrollBar*>(child))
                     bar = child;
-            top = page->FindWindow(1020);
+            top = page->FindWindow(kAnalogClockBox);
             int contentHeight = 0;
             for (wxWindow* child : page->GetChildren())
                 if (child != bar)

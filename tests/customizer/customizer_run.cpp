@@ -4,6 +4,7 @@
 #include "customizer/config_sheet.h"
 #include "engine/engine_files.h"
 #include "engine/engine_state.h"
+#include "resources/command_bar_layout.h"
 #include "tests/customizer/gui_driver.h"
 
 #include <wx/app.h>
@@ -94,11 +95,11 @@ std::vector<wxString> RowTexts(const wxListCtrl& list) {
 }
 
 void PressApply(CConfigSheet& sheet) {
-    Click(sheet.FindWindow(1));
+    Click(sheet.FindWindow(XRCID(kApplyCommand)));
 }
 
 void PressPageCancel(CConfigSheet& sheet) {
-    Click(sheet.FindWindow(2));
+    Click(sheet.FindWindow(XRCID(kCancelCommand)));
 }
 
 void PressOK(CConfigSheet& sheet) {

@@ -10,6 +10,7 @@
 #include <wx/defs.h>
 #include <wx/listctrl.h>
 #include <wx/window.h>
+#include <wx/xrc/xmlres.h>
 
 #include <functional>
 #include <string>
@@ -59,9 +60,9 @@ constexpr long kOkBox = wxOK | wxICON_NONE;
 void ShowPage(CConfigSheet& sheet, std::size_t index);
 CConfigPage* ShownPage(CConfigSheet& sheet);
 // A control of the shown page.
-template <class Control> Control* PageControl(CConfigSheet& sheet, int id) {
-    wxWindow* found = ShownPage(sheet)->FindWindow(id);
-    EXPECT_TRUE(found) << "no control " << id;
+template <class Control> Control* PageControl(CConfigSheet& sheet, const char* name) {
+    wxWindow* found = ShownPage(sheet)->FindWindow(XRCID(name));
+    EXPECT_TRUE(found) << "no control " << name;
     return dynamic_cast<Control*>(found);
 }
 // The rows of a list of names, top to bottom.

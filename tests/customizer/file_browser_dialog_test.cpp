@@ -1,4 +1,5 @@
 #include "customizer/file_browser_dialog.h"
+#include "resources/file_browser_layout.h"
 #include "tests/customizer/gui_driver.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/temp_device.h"
@@ -21,7 +22,7 @@ protected:
         device.WriteFile(L"\\top.zip", "x");
     }
 
-    wxTreeCtrl* Tree(CFileBrowserDlg& dialog) { return XRCCTRL(dialog, "1028", wxTreeCtrl); }
+    wxTreeCtrl* Tree(CFileBrowserDlg& dialog) { return XRCCTRL(dialog, kFolderTree, wxTreeCtrl); }
 
     wxTreeItemId Child(wxTreeCtrl* tree, const wxTreeItemId& parent, const wxString& text) {
         wxTreeItemIdValue cookie;
@@ -131,7 +132,7 @@ TEST_F(FileBrowser, OKTakesTheSelectedItemFileOrFolder) {
                 item = Child(tree, item, step);
             }
             tree->SelectItem(item);
-            Click(XRCCTRL(dialog, "1", wxWindow));
+            Click(XRCCTRL(dialog, kBrowserOKCommand, wxWindow));
         });
         EXPECT_EQ(result, wxID_OK);
         EXPECT_EQ(dialog.GetSelectedPath(), expected);
@@ -143,7 +144,7 @@ TEST_F(FileBrowser, CancelGivesAnEmptyPath) {
     wxTreeCtrl* tree = Tree(dialog);
     int result = script.Run(dialog, [&] {
         tree->SelectItem(Child(tree, tree->GetRootItem(), "top.zip"));
-        Click(XRCCTRL(dialog, "2", wxWindow));
+        Click(XRCCTRL(dialog, kBrowserCancelCommand, wxWindow));
     });
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_EQ(dialog.GetSelectedPath(), "");

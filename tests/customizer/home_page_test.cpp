@@ -1,4 +1,5 @@
 #include "customizer/config_sheet.h"
+#include "resources/home_page_layout.h"
 #include "tests/customizer/customizer_run.h"
 
 #include <wx/checkbox.h>
@@ -6,7 +7,8 @@
 namespace {
 
 // The boxes top to bottom as they stand on the page.
-const int kBoxes[] = {1020, 1021, 1024, 1025, 1022, 1026, 1023, 1027};
+const char* const kBoxes[] = {kAnalogClockBox, kDigitalClockBox, kAlarmStatusBox, kLine1Box,
+                              kMissedCallsBox, kLine2Box,        kCalendarBox,    kLine3Box};
 
 class HomePage : public CustomizerRun {
 protected:
@@ -17,13 +19,13 @@ protected:
             drive(sheet);
         });
     }
-    static wxCheckBox* Box(CConfigSheet& sheet, int id) {
+    static wxCheckBox* Box(CConfigSheet& sheet, const char* id) {
         return PageControl<wxCheckBox>(sheet, id);
     }
     // "+" for a checked box, "-" for an unchecked one, top to bottom.
     static std::string Boxes(CConfigSheet& sheet) {
         std::string states;
-        for (int id : kBoxes)
+        for (const char* id : kBoxes)
             states += Box(sheet, id)->GetValue() ? '+' : '-';
         return states;
     }
@@ -38,11 +40,11 @@ protected:
 
 TEST_F(HomePage, ShowsTheItemsOfTheLiveFile) {
     OnHomePage([&](CConfigSheet& sheet) {
-        const std::pair<int, const char*> labels[] = {
-            {1020, "Enable Analog Clock"}, {1021, "Enable Digital Clock"},
-            {1024, "Enable Alarm Status"}, {1025, "Enable Line 1"},
-            {1022, "Enable Missed Calls"}, {1026, "Enable Line 2"},
-            {1023, "Enable Calendar"},     {1027, "Enable Line 3"},
+        const std::pair<const char*, const char*> labels[] = {
+            {kAnalogClockBox, "Enable Analog Clock"}, {kDigitalClockBox, "Enable Digital Clock"},
+            {kAlarmStatusBox, "Enable Alarm Status"}, {kLine1Box, "Enable Line 1"},
+            {kMissedCallsBox, "Enable Missed Calls"}, {kLine2Box, "Enable Line 2"},
+            {kCalendarBox, "Enable Calendar"},        {kLine3Box, "Enable Line 3"},
         };
         for (const auto& [id, label] : labels)
             EXPECT_EQ(Box(sheet, id)->GetLabel(), label);
@@ -53,8 +55,8 @@ TEST_F(HomePage, ShowsTheItemsOfTheLiveFile) {
 
 TEST_F(HomePage, ApplyWithoutAChangeWritesNothing) {
     OnHomePage([&](CConfigSheet& sheet) {
-        Box(sheet, 1026)->SetValue(false);
-        Box(sheet, 1026)->SetValue(true);
+        Box(sheet, kLine2Box)->SetValue(false);
+        Box(sheet, kLine2Box)->SetValue(true);
         PressApply(sheet);
         EXPECT_FALSE(HasWorkingCopy());
         EXPECT_EQ(TodayState(), kTodayOn);
@@ -65,8 +67,8 @@ TEST_F(HomePage, ApplyWithoutAChangeWritesNothing) {
 
 TEST_F(HomePage, ApplyWritesTheChangedItemsIntoTheWorkingCopy) {
     OnHomePage([&](CConfigSheet& sheet) {
-        Box(sheet, 1023)->SetValue(false);
-        Box(sheet, 1027)->SetValue(true);
+        Box(sheet, kCalendarBox)->SetValue(false);
+        Box(sheet, kLine3Box)->SetValue(true);
         PressApply(sheet);
         EXPECT_EQ(ValueOf(Working(), "IDHOMEWG_CALENDARBTN_RECT"), "-1,-1,-1,-1");
         // A shown item takes its place from the backup, which holds none for line 3.
@@ -81,14 +83,14 @@ TEST_F(HomePage, ApplyWritesTheChangedItemsIntoTheWorkingCopy) {
 
 TEST_F(HomePage, AfterAWriteTheWrittenItemsAreTheOnesToCompareWith) {
     OnHomePage([&](CConfigSheet& sheet) {
-        Box(sheet, 1020)->SetValue(false);
+        Box(sheet, kAnalogClockBox)->SetValue(false);
         PressApply(sheet);
         PutWorkingCopyInOwnLayout();
         std::string ownLayout = Working();
         PressApply(sheet);
         EXPECT_EQ(Working(), ownLayout);
 
-        Box(sheet, 1020)->SetValue(true);
+        Box(sheet, kAnalogClockBox)->SetValue(true);
         PressApply(sheet);
         EXPECT_EQ(ValueOf(Working(), "IDHOMEWG_ANALOGCLOCK_POS"), "10,10");
         PressCancel(sheet);
@@ -97,7 +99,7 @@ TEST_F(HomePage, AfterAWriteTheWrittenItemsAreTheOnesToCompareWith) {
 
 TEST_F(HomePage, OKCommitsTheChange) {
     OnHomePage([&](CConfigSheet& sheet) {
-        Box(sheet, 1022)->SetValue(false);
+        Box(sheet, kMissedCallsBox)->SetValue(false);
         PressOK(sheet);
     });
     EXPECT_EQ(ValueOf(Live(), "IDHOMEWG_MISSEDCALLBTN_RECT"), "-1,-1,-1,-1");

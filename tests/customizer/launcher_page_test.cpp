@@ -1,4 +1,5 @@
 #include "customizer/config_sheet.h"
+#include "resources/launcher_page_layout.h"
 #include "tests/customizer/customizer_run.h"
 
 #include <wx/radiobut.h>
@@ -7,8 +8,8 @@
 
 namespace {
 
-const int kColumns[] = {1004, 1005, 1006};
-const int kRows[] = {1016, 1017, 1018};
+const char* const kColumns[] = {kThreeColumnsButton, kFourColumnsButton, kFiveColumnsButton};
+const char* const kRows[] = {kThreeRowsButton, kSixRowsButton, kNineRowsButton};
 
 class LauncherPage : public CustomizerRun {
 protected:
@@ -33,13 +34,13 @@ protected:
             drive(sheet);
         });
     }
-    static wxRadioButton* Button(CConfigSheet& sheet, int id) {
+    static wxRadioButton* Button(CConfigSheet& sheet, const char* id) {
         return PageControl<wxRadioButton>(sheet, id);
     }
     // "+" checked, "-" unchecked, "x" disabled, for the three buttons of a group.
-    static std::string Group(CConfigSheet& sheet, const int (&ids)[3]) {
+    static std::string Group(CConfigSheet& sheet, const char* const (&ids)[3]) {
         std::string states;
-        for (int id : ids)
+        for (const char* id : ids)
             states += !Button(sheet, id)->IsEnabled() ? 'x'
                       : Button(sheet, id)->GetValue() ? '+'
                                                       : '-';
@@ -83,10 +84,10 @@ TEST_F(LauncherPage, ApplyWritesTheChosenGridOnlyWhenItDiffers) {
         EXPECT_FALSE(HasWorkingCopy());
         EXPECT_EQ(TodayState(), kTodayOn);
 
-        const std::pair<std::pair<int, int>, const char*> choices[] = {
-            {{1018, 1006}, "9|5|0, 0|0"},
-            {{1016, 1004}, "3|3|20, 2|2"},
-            {{1017, 1005}, "6|4|5, 2|2"},
+        const std::pair<std::pair<const char*, const char*>, const char*> choices[] = {
+            {{kNineRowsButton, kFiveColumnsButton}, "9|5|0, 0|0"},
+            {{kThreeRowsButton, kThreeColumnsButton}, "3|3|20, 2|2"},
+            {{kSixRowsButton, kFourColumnsButton}, "6|4|5, 2|2"},
         };
         for (const auto& [buttons, grid] : choices) {
             Button(sheet, buttons.first)->SetValue(true);
@@ -128,10 +129,11 @@ TEST_F(LauncherPage, AColumnCountItCannotShowIsRefusedOnce) {
 }
 
 TEST_F(LauncherPage, AMissingCountIsRefusedWhenTheOtherChanges) {
-    const std::pair<std::pair<std::string, std::string>, std::pair<int, const char*>> cases[] = {
-        {{"6", ""}, {1018, "ERROR numcol != 3, 4, or 5"}},
-        {{"", "4"}, {1006, "ERROR numrow != 3, 6, or 9"}},
-    };
+    const std::pair<std::pair<std::string, std::string>, std::pair<const char*, const char*>>
+        cases[] = {
+            {{"6", ""}, {kNineRowsButton, "ERROR numcol != 3, 4, or 5"}},
+            {{"", "4"}, {kFiveColumnsButton, "ERROR numrow != 3, 6, or 9"}},
+        };
     for (const auto& [grid, change] : cases) {
         WriteLiveGrid(grid.first, grid.second);
         std::size_t shownBefore = script.shown().size();

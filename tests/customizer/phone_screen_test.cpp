@@ -1,6 +1,9 @@
 // The customizer on a screen of the phone's size, 240 x 320, as ctest runs this program.
 #include "customizer/config_sheet.h"
 #include "customizer/file_browser_dialog.h"
+#include "resources/command_bar_layout.h"
+#include "resources/file_browser_layout.h"
+#include "resources/themes_page_layout.h"
 #include "tests/customizer/customizer_run.h"
 #include "tests/support/screen_fit.h"
 
@@ -14,7 +17,6 @@
 namespace {
 
 constexpr std::size_t kThemesPage = 3;
-constexpr int kAddTheme = 1015;
 
 using PhoneScreen = CustomizerRun;
 
@@ -39,7 +41,8 @@ TEST_F(PhoneScreen, EveryPageFitsUnderAllSixTabsAboveOneRowOfCommands) {
             SCOPED_TRACE(tabs->GetPageText(page).utf8_string());
             EXPECT_EQ(TabsShown(*tabs), (std::set<int>{0, 1, 2, 3, 4, 5}));
             ExpectFitsScreen(sheet);
-            ExpectOneRow({sheet.FindWindow(1), sheet.FindWindow(2), sheet.FindWindow(wxID_OK),
+            ExpectOneRow({sheet.FindWindow(XRCID(kApplyCommand)),
+                          sheet.FindWindow(XRCID(kCancelCommand)), sheet.FindWindow(wxID_OK),
                           sheet.FindWindow(wxID_CANCEL)});
         }
         PressCancel(sheet);
@@ -52,9 +55,10 @@ TEST_F(PhoneScreen, TheFileBrowserFits) {
         ShowPage(sheet, kThemesPage);
         script.Next<CFileBrowserDlg>([&](CFileBrowserDlg& browser) {
             ExpectFitsScreen(browser);
-            ExpectOneRow({browser.FindWindow(1), browser.FindWindow(2)});
+            ExpectOneRow({browser.FindWindow(XRCID(kBrowserOKCommand)),
+                          browser.FindWindow(XRCID(kBrowserCancelCommand))});
         });
-        Click(PageControl<wxWindow>(sheet, kAddTheme));
+        Click(PageControl<wxWindow>(sheet, kAddThemeButton));
         PressCancel(sheet);
     });
 }

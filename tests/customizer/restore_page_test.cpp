@@ -1,5 +1,6 @@
 #include "customizer/config_sheet.h"
 #include "engine/engine_files.h"
+#include "resources/restore_page_layout.h"
 #include "tests/customizer/customizer_run.h"
 #include "tests/customizer/expected_boxes.h"
 #include "tests/customizer/gui_driver.h"
@@ -14,7 +15,7 @@ constexpr const wchar_t* kImagePath = L"\\Windows\\hh_bg.png";
 const std::string kBackupSettings = "<?xml version=\"1.0\" ?>\n<HTCHome />\n";
 
 struct RestoreButton {
-    int id;
+    const char* id;
     ExpectedBox question;
 };
 
@@ -22,23 +23,23 @@ void PrintTo(const RestoreButton& button, std::ostream* out) {
     *out << "button " << button.id;
 }
 
-const RestoreButton kBackupSettingsButton = {
-    1007,
+const RestoreButton kBackupSettingsCase = {
+    kBackupSettingsButton,
     {"This will backup you Vorlin 2D xml settings and delete any previous backups.\nWould you "
      "like to continue?",
      "Backup Settings?", wxYES_NO}};
-const RestoreButton kRestoreSettingsButton = {
-    1008,
+const RestoreButton kRestoreSettingsCase = {
+    kRestoreSettingsButton,
     {"This will restore all Vorlin 2D xml settings from your backup copy.\nWould you like to "
      "continue?",
      "Restore Settings?", wxYES_NO}};
-const RestoreButton kBackupThemeButton = {
-    1010,
+const RestoreButton kBackupThemeCase = {
+    kBackupThemeButton,
     {"This will backup you Vorlin 2D theme files and delete any previous backups.\nWould you like "
      "to continue?",
      "Backup Settings?", wxYES_NO}};
-const RestoreButton kRestoreThemeButton = {
-    1009,
+const RestoreButton kRestoreThemeCase = {
+    kRestoreThemeButton,
     {"This will restore all Vorlin 2D theme files from your backup copy.\nWould you like to "
      "continue?",
      "Restore Settings?", wxYES_NO}};
@@ -79,10 +80,10 @@ TEST_P(RestorePageQuestion, NoChangesNothingAndKeepsTheSheetOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryButton, RestorePageQuestion,
-                         testing::Values(kBackupSettingsButton, kRestoreSettingsButton,
-                                         kBackupThemeButton, kRestoreThemeButton),
+                         testing::Values(kBackupSettingsCase, kRestoreSettingsCase,
+                                         kBackupThemeCase, kRestoreThemeCase),
                          [](const auto& button) {
-                             return "Button" + std::to_string(button.param.id);
+                             return std::string("Button") + button.param.id;
                          });
 
 TEST_F(RestorePage, EachSettingsBackupReplacesTheOneBefore) {
@@ -91,14 +92,14 @@ TEST_F(RestorePage, EachSettingsBackupReplacesTheOneBefore) {
     const std::string changedLive = "<?xml version=\"1.0\" ?>\n<HTCHome><Tabs /></HTCHome>\n";
     bool open = false;
     Run([&](CConfigSheet& sheet) {
-        Press(sheet, kBackupSettingsButton);
+        Press(sheet, kBackupSettingsCase);
         EXPECT_EQ(device.ReadFile(BackupPath()), kLiveSettings);
         device.WriteFile(kLivePath, changedLive);
-        open = Press(sheet, kBackupSettingsButton);
+        open = Press(sheet, kBackupSettingsCase);
         PressCancel(sheet);
     });
     EXPECT_TRUE(open);
-    ExpectBoxes(script, {kBackupSettingsButton.question, kBackupSettingsButton.question});
+    ExpectBoxes(script, {kBackupSettingsCase.question, kBackupSettingsCase.question});
     EXPECT_EQ(device.ReadFile(BackupPath()), changedLive);
 }
 
@@ -106,7 +107,7 @@ TEST_F(RestorePage, RestoringSettingsPutsTheBackupInPlaceAndEndsTheSheetWithCanc
     script.Answer(wxID_YES);
     int result = 0;
     Run([&](CConfigSheet& sheet) {
-        Press(sheet, kRestoreSettingsButton);
+        Press(sheet, kRestoreSettingsCase);
         result = sheet.GetReturnCode();
     });
     EXPECT_EQ(result, wxID_CANCEL);
@@ -119,7 +120,7 @@ TEST_F(RestorePage, ThemeBackupPacksTheInstalledLookAndKeepsTheSheetOpen) {
     script.Answer(wxID_YES);
     bool open = false;
     Run([&](CConfigSheet& sheet) {
-        open = Press(sheet, kBackupThemeButton);
+        open = Press(sheet, kBackupThemeCase);
         PressCancel(sheet);
     });
     EXPECT_TRUE(open);
@@ -139,12 +140,12 @@ TEST_P(RestoreTheme, EndsTheSheetWithCancelWithOrWithoutABackup) {
     script.Answer(wxID_YES);
     int result = 0;
     Run([&](CConfigSheet& sheet) {
-        Press(sheet, kRestoreThemeButton);
+        Press(sheet, kRestoreThemeCase);
         result = sheet.GetReturnCode();
     });
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_EQ(device.ReadFile(kImagePath), haveBackup ? "saved bg" : "installed bg");
-    ExpectBoxes(script, {kRestoreThemeButton.question});
+    ExpectBoxes(script, {kRestoreThemeCase.question});
     atStart.ExpectTodaySetBack();
 }
 

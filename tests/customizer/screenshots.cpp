@@ -5,6 +5,8 @@
 #include "customizer/file_browser_dialog.h"
 #include "engine/engine_files.h"
 #include "engine/windows/progress_dialog.h"
+#include "resources/file_browser_layout.h"
+#include "resources/themes_page_layout.h"
 #include "tests/customizer/gui_driver.h"
 #include "tests/support/window_picture.h"
 
@@ -26,7 +28,7 @@ wxTreeItemId ChildNamed(wxTreeCtrl* tree, const wxTreeItemId& parent, const wxSt
 
 void ShowFileBrowser(const SavePicture& save) {
     auto* browser = new CFileBrowserDlg(nullptr, "\\", "v2dct|zip");
-    wxTreeCtrl* tree = XRCCTRL(*browser, "1028", wxTreeCtrl);
+    wxTreeCtrl* tree = XRCCTRL(*browser, kFolderTree, wxTreeCtrl);
     wxTreeItemId item = tree->GetRootItem();
     for (const char* step : {"Storage Card", "Themes", "Meadow.v2dct"}) {
         tree->Expand(item);
@@ -58,7 +60,7 @@ template <std::size_t page> void ShowPage(const SavePicture& save) {
 // The Themes page with its first theme selected, so that its preview shows.
 void ShowThemesPage(const SavePicture& save) {
     CConfigSheet* sheet = ShowSheetOn(3);
-    if (auto* themes = dynamic_cast<wxListCtrl*>(sheet->FindWindow(1013));
+    if (auto* themes = dynamic_cast<wxListCtrl*>(sheet->FindWindow(XRCID(kThemeList)));
         themes && themes->GetItemCount() > 0)
         themes->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     save(sheet);

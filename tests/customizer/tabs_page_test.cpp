@@ -1,4 +1,5 @@
 #include "customizer/config_sheet.h"
+#include "resources/tabs_page_layout.h"
 #include "tests/customizer/customizer_run.h"
 #include "tests/customizer/gui_driver.h"
 
@@ -11,7 +12,7 @@ class TabsPage : public CustomizerRun {
 protected:
     // The rows as "Name+" (checked) or "Name-" (unchecked), top to bottom.
     static std::string Rows(CConfigSheet& sheet) {
-        wxListCtrl* list = PageControl<wxListCtrl>(sheet, 1003);
+        wxListCtrl* list = PageControl<wxListCtrl>(sheet, kTabList);
         std::string rows;
         for (long row = 0; row < list->GetItemCount(); ++row)
             rows += (rows.empty() ? "" : " ") + list->GetItemText(row).ToStdString() +
@@ -19,23 +20,23 @@ protected:
         return rows;
     }
     static void Select(CConfigSheet& sheet, long row) {
-        PageControl<wxListCtrl>(sheet, 1003)
+        PageControl<wxListCtrl>(sheet, kTabList)
             ->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     }
     static long Selected(CConfigSheet& sheet) {
-        return PageControl<wxListCtrl>(sheet, 1003)
+        return PageControl<wxListCtrl>(sheet, kTabList)
             ->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     }
     // A tap on a row's check box.
     static void Tick(CConfigSheet& sheet, long row, bool checked) {
-        PageControl<wxListCtrl>(sheet, 1003)->CheckItem(row, checked);
+        PageControl<wxListCtrl>(sheet, kTabList)->CheckItem(row, checked);
     }
     // "up down": which Move buttons are enabled.
     static std::string Buttons(CConfigSheet& sheet) {
-        return std::string(PageControl<wxButton>(sheet, 1001)->IsEnabled() ? "up" : "-") + " " +
-               (PageControl<wxButton>(sheet, 1002)->IsEnabled() ? "down" : "-");
+        return std::string(PageControl<wxButton>(sheet, kMoveUpButton)->IsEnabled() ? "up" : "-") +
+               " " + (PageControl<wxButton>(sheet, kMoveDownButton)->IsEnabled() ? "down" : "-");
     }
-    static void Move(CConfigSheet& sheet, int id) {
+    static void Move(CConfigSheet& sheet, const char* id) {
         wxButton* button = PageControl<wxButton>(sheet, id);
         ASSERT_TRUE(button->IsEnabled());
         Click(button);
@@ -77,14 +78,14 @@ TEST_F(TabsPage, TheMoveButtonsFollowTheSelection) {
 TEST_F(TabsPage, MovesTheSelectedTabAndKeepsItSelected) {
     Run([&](CConfigSheet& sheet) {
         Select(sheet, 0);
-        Move(sheet, 1002);
+        Move(sheet, kMoveDownButton);
         EXPECT_EQ(Rows(sheet), "Mail- Home+ Music+");
         EXPECT_EQ(Selected(sheet), 1);
-        Move(sheet, 1002);
+        Move(sheet, kMoveDownButton);
         EXPECT_EQ(Rows(sheet), "Mail- Music+ Home+");
         EXPECT_EQ(Selected(sheet), 2);
         EXPECT_EQ(Buttons(sheet), "up -");
-        Move(sheet, 1001);
+        Move(sheet, kMoveUpButton);
         EXPECT_EQ(Rows(sheet), "Mail- Home+ Music+");
         EXPECT_EQ(Selected(sheet), 1);
         PressCancel(sheet);
@@ -107,8 +108,8 @@ TEST_F(TabsPage, ChangesUndoneBeforeApplyWriteNothing) {
         Tick(sheet, 1, true);
         Tick(sheet, 1, false);
         Select(sheet, 0);
-        Move(sheet, 1002);
-        Move(sheet, 1001);
+        Move(sheet, kMoveDownButton);
+        Move(sheet, kMoveUpButton);
         EXPECT_EQ(Rows(sheet), "Home+ Mail- Music+");
         PressApply(sheet);
         EXPECT_FALSE(HasWorkingCopy());
@@ -122,7 +123,7 @@ TEST_F(TabsPage, ApplyWritesTheWorkingCopyOnceForEachChange) {
     std::string afterSecondApply, afterThirdApply, live;
     Run([&](CConfigSheet& sheet) {
         Select(sheet, 2);
-        Move(sheet, 1001);
+        Move(sheet, kMoveUpButton);
         Tick(sheet, 0, false);
         PressApply(sheet);
         EXPECT_EQ(TabsOf(Working()), "Home=0 Music=1 Mail=0");
@@ -134,7 +135,7 @@ TEST_F(TabsPage, ApplyWritesTheWorkingCopyOnceForEachChange) {
         EXPECT_EQ(Working(), ownLayout);
 
         Select(sheet, 1);
-        Move(sheet, 1001);
+        Move(sheet, kMoveUpButton);
         PressApply(sheet);
         EXPECT_EQ(TabsOf(Working()), "Music=1 Home=0 Mail=0");
         live = Live();
@@ -148,7 +149,7 @@ TEST_F(TabsPage, OKCommitsTheChangeToTheLiveFile) {
     Run([&](CConfigSheet& sheet) {
         Tick(sheet, 1, true);
         Select(sheet, 1);
-        Move(sheet, 1001);
+        Move(sheet, kMoveUpButton);
         PressOK(sheet);
     });
     EXPECT_EQ(TabsOf(Live()), "Mail=1 Home=1 Music=1");

@@ -3,6 +3,8 @@
 #include "customizer/theme_preview.h"
 #include "engine/engine_files.h"
 #include "engine/theme_list.h"
+#include "resources/file_browser_layout.h"
+#include "resources/themes_page_layout.h"
 #include "tests/customizer/customizer_run.h"
 #include "tests/customizer/expected_boxes.h"
 #include "tests/customizer/gui_driver.h"
@@ -20,7 +22,6 @@ namespace {
 
 constexpr std::size_t kThemesPage = 3;
 constexpr std::size_t kAboutPage = 5;
-constexpr int kApplyTheme = 1014, kAdd = 1015, kRemove = 1019, kThemeList = 1013, kPreview = 1024;
 constexpr const wchar_t* kImagePath = L"\\Windows\\hh_bg.png";
 constexpr const wchar_t* kRedPath = L"\\Storage Card\\Red.zip";
 const wxString kCaption = "Vorlin2DConfig";
@@ -81,13 +82,16 @@ protected:
         list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     }
 
-    void Press(CConfigSheet& sheet, int button) { Click(PageControl<wxWindow>(sheet, button)); }
+    void Press(CConfigSheet& sheet, const char* button) {
+        Click(PageControl<wxWindow>(sheet, button));
+    }
 
     Picture Preview(CConfigSheet& sheet) {
-        wxBitmap shown = PageControl<wxStaticBitmap>(sheet, kPreview)->GetBitmap();
+        wxBitmap shown = PageControl<wxStaticBitmap>(sheet, kPreviewPicture)->GetBitmap();
         if (!shown.IsOk())
             return Picture::None;
-        wxSize expected = PreviewSizeFor(PageControl<wxButton>(sheet, kRemove)->GetSize().x);
+        wxSize expected =
+            PreviewSizeFor(PageControl<wxButton>(sheet, kRemoveThemeButton)->GetSize().x);
         EXPECT_EQ(shown.GetSize(), expected);
         wxImage picture = shown.ConvertToImage();
         return picture.GetRed(expected.x / 2, expected.y / 2) > 180 ? Picture::Red : Picture::Null;
@@ -162,7 +166,7 @@ TEST_F(ThemesPage, ThePreviewScrollsFullyIntoViewOnAShortPage) {
         wxScrollEvent bottom(wxEVT_SCROLL_BOTTOM, bar->GetId(), 0, wxVERTICAL);
         bottom.SetEventObject(bar);
         bar->GetEventHandler()->ProcessEvent(bottom);
-        wxRect preview = PageControl<wxStaticBitmap>(sheet, kPreview)->GetRect();
+        wxRect preview = PageControl<wxStaticBitmap>(sheet, kPreviewPicture)->GetRect();
         EXPECT_EQ(preview.GetBottom() + 1, page->GetClientSize().y);
         EXPECT_EQ(Preview(sheet), Picture::Red);
         PressCancel(sheet);
@@ -173,7 +177,7 @@ TEST_F(ThemesPage, ApplyThemeWithNothingSelectedKeepsTheSheetOpen) {
     bool open = false;
     Run([&](CConfigSheet& sheet) {
         ShowPage(sheet, kThemesPage);
-        Press(sheet, kApplyTheme);
+        Press(sheet, kApplyThemeButton);
         PressApply(sheet);
         open = sheet.IsModal();
         PressCancel(sheet);
@@ -188,7 +192,7 @@ class ApplyTheme : public ThemesPage, public testing::WithParamInterface<bool> {
 protected:
     void PressApplyTheme(CConfigSheet& sheet) {
         if (GetParam())
-            Press(sheet, kApplyTheme);
+            Press(sheet, kApplyThemeButton);
         else
             PressApply(sheet);
     }
@@ -269,7 +273,7 @@ TEST_P(AddTheme, RegistersAThemeArchivePickedInTheFileBrowser) {
         ShowPage(sheet, kThemesPage);
         script.Next<CFileBrowserDlg>([&](CFileBrowserDlg& dialog) {
             CFileBrowserDlg* browser = &dialog;
-            wxTreeCtrl* tree = XRCCTRL(*browser, "1028", wxTreeCtrl);
+            wxTreeCtrl* tree = XRCCTRL(*browser, kFolderTree, wxTreeCtrl);
             wxTreeItemId item = tree->GetRootItem();
             for (const wxString& step : add.steps) {
                 tree->Expand(item);
@@ -280,9 +284,10 @@ TEST_P(AddTheme, RegistersAThemeArchivePickedInTheFileBrowser) {
                 ASSERT_TRUE(item.IsOk()) << step;
             }
             tree->SelectItem(item);
-            Click(XRCCTRL(*browser, add.steps.empty() ? "2" : "1", wxWindow));
+            Click(XRCCTRL(*browser, add.steps.empty() ? kBrowserCancelCommand : kBrowserOKCommand,
+                          wxWindow));
         });
-        Press(sheet, kAdd);
+        Press(sheet, kAddThemeButton);
         open = sheet.IsModal();
         names = Names(sheet);
         PressCancel(sheet);
@@ -345,7 +350,7 @@ TEST_P(RemoveTheme, AsksAndRemovesTheThemeAndItsFileAsAnswered) {
     Run([&](CConfigSheet& sheet) {
         ShowPage(sheet, kThemesPage);
         Select(sheet, remove.theme);
-        Press(sheet, kRemove);
+        Press(sheet, kRemoveThemeButton);
         open = sheet.IsModal();
         names = Names(sheet);
         EXPECT_EQ(SelectedRow(sheet), -1);
@@ -398,7 +403,7 @@ TEST_F(ThemesPage, AnArchiveBelowAFolderOfTheThemesFolderCountsAsOutsideIt) {
     Run([&](CConfigSheet& sheet) {
         ShowPage(sheet, kThemesPage);
         Select(sheet, "Teal");
-        Press(sheet, kRemove);
+        Press(sheet, kRemoveThemeButton);
         names = Names(sheet);
         PressCancel(sheet);
     });
@@ -411,10 +416,10 @@ TEST_F(ThemesPage, RemovingAThemeWhoseArchiveVanishedAsksNothingAndDropsIt) {
     std::vector<wxString> names;
     Run([&](CConfigSheet& sheet) {
         ShowPage(sheet, kThemesPage);
-        Press(sheet, kRemove);
+        Press(sheet, kRemoveThemeButton);
         Select(sheet, "Red");
         Delete(kRedPath);
-        Press(sheet, kRemove);
+        Press(sheet, kRemoveThemeButton);
         names = Names(sheet);
         PressCancel(sheet);
     });

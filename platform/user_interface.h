@@ -13,6 +13,7 @@ constexpr long MB_YESNOCANCEL = 0x3;
 constexpr long MB_YESNO = 0x4;
 constexpr long MB_ICONQUESTION = 0x20;
 constexpr long MB_ICONEXCLAMATION = 0x30;
+constexpr long MB_ICONINFORMATION = 0x40;
 
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;

@@ -1,7 +1,8 @@
 #include "platform/gui/ui.h"
 
+#include "platform/gui/message_box.h"
+
 #include <wx/app.h>
-#include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
@@ -16,6 +17,20 @@ long ButtonsOf(long style) {
         return wxYES_NO | wxCANCEL;
     default:
         return wxOK;
+    }
+}
+
+// Without wxICON_NONE wxWidgets would give every box an icon of its own.
+long IconOf(long style) {
+    switch (style & 0xF0) {
+    case MB_ICONQUESTION:
+        return wxICON_QUESTION;
+    case MB_ICONEXCLAMATION:
+        return wxICON_EXCLAMATION;
+    case MB_ICONINFORMATION:
+        return wxICON_INFORMATION;
+    default:
+        return wxICON_NONE;
     }
 }
 
@@ -40,9 +55,7 @@ bool HasGuiApplication() {
 } // namespace
 
 int MessageBox(wxWindow* owner, const wxString& text, const wxString& caption, long style) {
-    // Without wxICON_NONE wxWidgets picks an icon of its own for every box.
-    const long icon = (style & 0xF0) == MB_ICONEXCLAMATION ? wxICON_EXCLAMATION : wxICON_NONE;
-    wxMessageDialog box(owner, text, caption, ButtonsOf(style) | icon);
+    PhoneMessageBox box(owner, text, caption, ButtonsOf(style) | IconOf(style));
     return IdOfAnswer(box.ShowModal());
 }
 

@@ -8,8 +8,8 @@ class wxWindow;
 
 namespace ce {
 
-// Shows a modal box and returns the id of the button pressed. Tests answer through
-// wxModalDialogHook, which sees a wxMessageDialog carrying this text and caption.
+// Shows a modal PhoneMessageBox and returns the id of the button pressed. Tests answer
+// through wxModalDialogHook, which sees a wxMessageDialogBase carrying this text and caption.
 int MessageBox(wxWindow* owner, const wxString& text, const wxString& caption, long style);
 
 // The logic's boxes, owned by the main window, its wait cursor and its pump:

@@ -1,6 +1,5 @@
 #include "tests/support/dialog_script.h"
 
-#include <wx/msgdlg.h>
 #include <wx/window.h>
 
 DialogScript::DialogScript(std::initializer_list<int> boxAnswers) : m_answers(boxAnswers) {
@@ -30,15 +29,15 @@ int DialogScript::Run(wxDialog& dialog, std::function<void()> act) {
 }
 
 int DialogScript::Enter(wxDialog* dialog) {
+    const int result = m_acts.empty() ? kOutOfTurn : m_acts.front()(*dialog);
+    if (result != kOutOfTurn) {
+        m_acts.pop_front();
+        return result;
+    }
     if (const auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
         return AnswerBox({box->GetMessage(), box->GetTitle(), box->GetMessageDialogStyle()});
-    const int result = m_acts.empty() ? kOutOfTurn : m_acts.front()(*dialog);
-    if (result == kOutOfTurn) {
-        ADD_FAILURE() << "dialog \"" << dialog->GetTitle() << "\" opened out of turn";
-        return wxID_ABORT;
-    }
-    m_acts.pop_front();
-    return result;
+    ADD_FAILURE() << "dialog \"" << dialog->GetTitle() << "\" opened out of turn";
+    return wxID_ABORT;
 }
 
 int DialogScript::AnswerBox(const ShownBox& box) {

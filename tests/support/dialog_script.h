@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/string.h>
 #include <wx/toplevel.h>
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <initializer_list>
 #include <ostream>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -43,11 +45,12 @@ public:
 
     // The next dialog to open is of that class: act works it inside its modal loop, and a
     // dialog act left open ends with wxID_ABORT. A dialog opened out of turn fails the test
-    // and ends at once with wxID_ABORT.
+    // and ends at once with wxID_ABORT. Message boxes meanwhile take the answers above,
+    // unless Dialog is a message box class, whose act then works the next box.
     template <class Dialog> void Next(std::function<void(Dialog&)> act) {
         m_acts.push_back([act](wxDialog& opened) -> int {
             auto* dialog = dynamic_cast<Dialog*>(&opened);
-            if (!dialog)
+            if (!dialog || IsOtherThanBox<Dialog>(opened))
                 return kOutOfTurn;
             WorkInside(*dialog, [act, dialog] { act(*dialog); });
             return wxID_NONE;
@@ -72,6 +75,10 @@ protected:
 
 private:
     static constexpr int kOutOfTurn = -1;
+    template <class Dialog> static bool IsOtherThanBox(wxDialog& opened) {
+        return !std::is_base_of_v<wxMessageDialogBase, Dialog> &&
+               dynamic_cast<wxMessageDialogBase*>(&opened);
+    }
     static void WorkInside(wxDialog& dialog, std::function<void()> act);
     int AnswerBox(const ShownBox& box);
 

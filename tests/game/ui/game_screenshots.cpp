@@ -9,6 +9,7 @@
 #include "game/ui/high_scores_dialog.h"
 #include "game/ui/quantity_dialogs.h"
 #include "game/ui/travel_dialogs.h"
+#include "platform/gui/ui.h"
 #include "tests/game/ui/dialog_host.h"
 #include "tests/support/window_picture.h"
 
@@ -145,13 +146,29 @@ void ShowHighScores(const SavePicture& save) {
     Show(new CDlgHighScores(nullptr, Sample().host, 2), save);
 }
 
+// A box of the game, pictured from inside its modal loop.
+template <long style> void ShowBox(const wxString& text, const SavePicture& save) {
+    DialogScript script;
+    script.Next<wxMessageDialogBase>([&](wxMessageDialogBase& box) { save(&box); });
+    ce::MessageBox(nullptr, text, "Kerbstall", style);
+}
+
+void ShowQuestionBox(const SavePicture& save) {
+    ShowBox<ce::MB_YESNO>("Do you pay a doctor $1500 to sew you up?", save);
+}
+
+void ShowWarningBox(const SavePicture& save) {
+    ShowBox<ce::MB_OK | ce::MB_ICONEXCLAMATION>("Please enter an integer between 1 and 100.", save);
+}
+
 const Screenshot kScreenshots[] = {
     {"game-01-buy-sell", ShowBuySell},       {"game-02-buy-sell-dragging", ShowBuySellDragging},
     {"game-03-quantity", ShowQuantity},      {"game-04-sell-drugs", ShowSellDrugs},
     {"game-05-cop-chase", ShowCopChase},     {"game-06-finances", ShowFinances},
     {"game-07-gun-shop", ShowGunShop},       {"game-08-jet", ShowJet},
     {"game-09-new-game", ShowNewGame},       {"game-10-enter-name", ShowEnterName},
-    {"game-11-high-scores", ShowHighScores},
+    {"game-11-high-scores", ShowHighScores}, {"game-12-question-box", ShowQuestionBox},
+    {"game-13-warning-box", ShowWarningBox},
 };
 
 } // namespace

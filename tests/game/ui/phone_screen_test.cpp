@@ -104,6 +104,20 @@ TEST(PhoneScreen, DialogsOfTheMainWindow) {
     run.Command(32775);
 }
 
+TEST(PhoneScreen, TheHospitalsQuestion) {
+    GameRun run;
+    PlayRich(run);
+    run.doc().m_nDistrict = 6;
+    run.doc().m_nHealth = 40;
+    run.view().RefreshDisplay();
+    run.dialogs().Next<wxMessageDialogBase>([](wxMessageDialogBase& box) {
+        ExpectFits(box, {wxID_YES, wxID_NO});
+        Click(box.FindWindow(wxID_NO));
+    });
+    run.Click("1044");
+    EXPECT_EQ(run.doc().m_nHealth, 40);
+}
+
 TEST(PhoneScreen, DialogsOfTheRules) {
     GameRun run;
     PlayRich(run);

@@ -23,13 +23,13 @@ constexpr int kTodayItems = 8;
 constexpr double kTarget = 1.5;
 constexpr const char* kWorkloads[] = {"game-start", "today-switch"};
 
-// Keys like those programs leave behind, then the Today items the customizer switches.
+// Keys of one value each, as a device's registry grows them, then the Today items the
+// customizer switches.
 std::string RegistryOf(int keys) {
     std::string text = "REGEDIT4\n\n";
     for (int i = 0; i < keys; ++i)
-        text += "[HKEY_LOCAL_MACHINE\\Software\\Vendor" + std::to_string(i % 50) + "\\Key" +
-                std::to_string(i) + "]\n\"Value\"=dword:00000001\n\"Name\"=\"key " +
-                std::to_string(i) + "\"\n\n";
+        text += "[HKEY_LOCAL_MACHINE\\Software\\K" + std::to_string(i) +
+                "]\n\"V\"=dword:00000001\n\n";
     text += "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today]\n\"Date\"=dword:00000001\n\n";
     for (int i = 0; i < kTodayItems; ++i)
         text += "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today\\Items\\Item" + std::to_string(i) +

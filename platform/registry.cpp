@@ -18,6 +18,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -34,26 +35,42 @@ struct Entry {
     std::wstring data;                // a value line's text after "="
 };
 
-// A section of the file: its header line and the lines up to the next header. The lines are
-// split into entries only when a call needs the key's values, so opening a large registry
-// costs one pass over its headers.
+// A section of the file: its header line and the lines up to the next header, where they lie
+// in the text as read. The lines are split into entries only when a call needs the key's
+// values, so opening a large registry costs one pass over its headers.
 struct Section {
-    std::string header; // as read; empty for the lines before the first section
-    std::wstring path;  // the key it holds, as spelled; empty when it holds none
-    std::string body;   // its lines as read, until split into entries
-    std::optional<std::vector<Entry>> entries;
+    std::size_t begin = 0, bodyBegin = 0, end = 0;
+    std::optional<std::string> header;         // a new header, or one given a line end
+    std::optional<std::vector<Entry>> entries; // its body once split
+    bool holdsKey = false;                     // "[-key]" and the lines before any header hold none
     bool removed = false; // a deleted key's section, left out when the file is written
+};
+
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::wstring_view name) const {
+        return std::hash<std::wstring_view>()(name);
+    }
+};
+
+// A key and the keys below it by lower-case name; a key exists while it has a section or lies
+// above one. Hashed, not sorted: a key may have many thousands of subkeys, and only a listing
+// of them needs their order.
+struct KeyNode {
+    std::wstring spelling;             // its name as first spelled in the file
+    std::vector<std::size_t> sections; // its own, in file order
+    std::unordered_map<std::wstring, KeyNode, NameHash, std::equal_to<>> children;
 };
 
 // The file as read, kept line for line so that whatever this layer does not understand (or
 // does not change) is written back byte for byte.
 struct Registry {
+    std::string text; // as read, without its byte-order mark
     std::string byteOrderMark;
     bool ansi = false; // not valid UTF-8: Windows-1252, as registry editors on Windows write
     std::string newline = "\n";
     std::vector<Section> sections; // the first holds the lines before the first header
-    // The key sections in file order by lower-case key path; a key's subkeys follow it.
-    std::map<std::wstring, std::vector<std::size_t>> index;
+    KeyNode keys;                  // the hives
     bool changed = false;
 };
 
@@ -92,6 +109,8 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
 }
 
 std::wstring TextOf(const Registry& registry, std::string_view bytes) {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
+        return std::wstring(bytes.begin(), bytes.end());
     const std::string text(bytes);
     return registry.ansi ? FromAnsiText(text) : FromUtf8Text(text);
 }
@@ -266,11 +285,19 @@ template <typename Take> void ForEachLine(std::string_view text, Take take) {
     }
 }
 
+std::string_view HeaderOf(const Registry& registry, const Section& section) {
+    if (section.header)
+        return *section.header;
+    return std::string_view(registry.text).substr(section.begin, section.bodyBegin - section.begin);
+}
+
 std::vector<Entry> EntriesOfBody(const Registry& registry, const Section& section) {
     std::vector<Entry> entries;
     std::string logical;
     bool goesOn = false;
-    ForEachLine(section.body, [&](std::string_view line) {
+    const std::string_view body =
+        std::string_view(registry.text).substr(section.bodyBegin, section.end - section.bodyBegin);
+    ForEachLine(body, [&](std::string_view line) {
         const std::string_view content = Trimmed(line);
         if (!goesOn) {
             entries.emplace_back();
@@ -281,25 +308,58 @@ std::vector<Entry> EntriesOfBody(const Registry& registry, const Section& sectio
         goesOn = GoesOn(content, logical.empty() ? 0 : logical[0]);
         if (goesOn)
             logical.pop_back();
-        else if (!section.path.empty())
+        else if (section.holdsKey)
             ReadValueLine(TextOf(registry, logical), entries.back());
     });
-    if (goesOn && !section.path.empty())
+    if (goesOn && section.holdsKey)
         ReadValueLine(TextOf(registry, logical), entries.back());
     return entries;
 }
 
 std::vector<Entry>& EntriesOf(const Registry& registry, Section& section) {
-    if (!section.entries) {
+    if (!section.entries)
         section.entries = EntriesOfBody(registry, section);
-        section.body = {};
-    }
     return *section.entries;
 }
 
-void IndexSection(Registry& registry, std::size_t section) {
-    if (!registry.sections[section].path.empty())
-        registry.index[FoldCase(registry.sections[section].path)].push_back(section);
+// Calls visit(folded, spelled) for each name of a key path.
+template <typename Visit> void ForEachComponent(const std::wstring& path, Visit visit) {
+    const std::wstring folded = FoldCase(path);
+    for (std::size_t start = 0; start <= path.size();) {
+        std::size_t end = std::min(path.find(L'\\', start), path.size());
+        if (!visit(std::wstring_view(folded).substr(start, end - start),
+                   std::wstring_view(path).substr(start, end - start)))
+            return;
+        start = end + 1;
+    }
+}
+
+KeyNode* FindKey(Registry& registry, const std::wstring& path) {
+    KeyNode* node = &registry.keys;
+    ForEachComponent(path, [&](std::wstring_view folded, std::wstring_view) {
+        auto child = node->children.find(folded);
+        node = child == node->children.end() ? nullptr : &child->second;
+        return node != nullptr;
+    });
+    return node;
+}
+
+// The key and the keys above it, each spelled as here when it is new.
+KeyNode& AddKey(Registry& registry, const std::wstring& path) {
+    KeyNode* node = &registry.keys;
+    ForEachComponent(path, [&](std::wstring_view folded, std::wstring_view spelled) {
+        auto [child, added] = node->children.try_emplace(std::wstring(folded));
+        if (added)
+            child->second.spelling = spelled;
+        node = &child->second;
+        return true;
+    });
+    return *node;
+}
+
+void IndexSection(Registry& registry, const std::wstring& path) {
+    registry.sections.back().holdsKey = true;
+    AddKey(registry, path).sections.push_back(registry.sections.size() - 1);
 }
 
 // The key a header names; empty for a header that names none, such as "[-key]", which asks
@@ -309,45 +369,51 @@ std::wstring KeyOfHeader(const std::wstring& header) {
     return !path.empty() && path[0] == L'-' ? std::wstring() : path;
 }
 
-Registry ParseRegistry(std::string_view text) {
+Registry ParseRegistry(std::string text) {
     Registry registry;
     if (text.starts_with(kByteOrderMark)) {
         registry.byteOrderMark = kByteOrderMark;
-        text.remove_prefix(kByteOrderMark.size());
+        text.erase(0, kByteOrderMark.size());
     }
-    registry.ansi = !IsValidUtf8(std::string(text));
-    if (const std::size_t end = text.find('\n');
-        end != 0 && end != text.npos && text[end - 1] == '\r')
+    registry.text = std::move(text);
+    const std::string_view all = registry.text;
+    registry.ansi = !IsValidUtf8(registry.text);
+    if (const std::size_t end = all.find('\n'); end != 0 && end != all.npos && all[end - 1] == '\r')
         registry.newline = "\r\n";
+    // Each section begins a line, and the vector never moves its sections on the way.
+    registry.sections.reserve(std::size_t(std::count(all.begin(), all.end(), '\n')) + 2);
     registry.sections.emplace_back();
-    if (text.empty() && registry.byteOrderMark.empty())
-        registry.sections[0].body = "REGEDIT4" + registry.newline + registry.newline;
+    if (all.empty() && registry.byteOrderMark.empty())
+        registry.sections[0].entries = {{"REGEDIT4" + registry.newline}, {registry.newline}};
     bool goesOn = false;
     char logicalStart = 0;
-    ForEachLine(text, [&](std::string_view line) {
+    std::size_t pos = 0;
+    ForEachLine(all, [&](std::string_view line) {
         const std::string_view content = Trimmed(line);
         if (!goesOn)
             logicalStart = content.empty() ? 0 : content[0];
         if (!goesOn && logicalStart == '[') {
-            registry.sections.push_back(
-                {std::string(line), KeyOfHeader(TextOf(registry, content)), {}, {}});
-            IndexSection(registry, registry.sections.size() - 1);
-        } else {
-            registry.sections.back().body += line;
+            registry.sections.back().end = pos;
+            registry.sections.push_back({pos, pos + line.size()});
+            if (std::wstring path = KeyOfHeader(TextOf(registry, content)); !path.empty())
+                IndexSection(registry, path);
         }
+        pos += line.size();
         goesOn = GoesOn(content, logicalStart);
     });
+    registry.sections.back().end = pos;
     return registry;
 }
 
-std::string FormattedRegistry(Registry& registry) {
+std::string FormattedRegistry(const Registry& registry) {
     std::string text = registry.byteOrderMark;
+    text.reserve(registry.text.size() + 4096);
     for (const auto& section : registry.sections) {
         if (section.removed)
             continue;
-        text += section.header;
+        text += HeaderOf(registry, section);
         if (!section.entries)
-            text += section.body;
+            text.append(registry.text, section.bodyBegin, section.end - section.bodyBegin);
         else
             for (const auto& entry : *section.entries)
                 text += entry.raw;
@@ -356,24 +422,25 @@ std::string FormattedRegistry(Registry& registry) {
 }
 
 // The key's sections in file order; none when it has no section of its own.
-const std::vector<std::size_t>* SectionsOf(const Registry& registry, const std::wstring& path) {
-    auto it = registry.index.find(FoldCase(path));
-    return it == registry.index.end() ? nullptr : &it->second;
+const std::vector<std::size_t>* SectionsOf(Registry& registry, const std::wstring& path) {
+    const KeyNode* key = FindKey(registry, path);
+    return key && !key->sections.empty() ? &key->sections : nullptr;
 }
 
-// A key exists when it has a section or lies above one. Its spelling is its first section's,
-// else that of the first section below it.
-std::optional<std::wstring> SpellingOf(const Registry& registry, const std::wstring& path) {
-    if (auto sections = SectionsOf(registry, path))
-        return registry.sections[sections->front()].path;
-    const std::wstring below = FoldCase(path) + L"\\";
-    std::optional<std::size_t> first;
-    for (auto it = registry.index.lower_bound(below);
-         it != registry.index.end() && it->first.starts_with(below); ++it)
-        first = std::min(first.value_or(it->second.front()), it->second.front());
-    if (!first)
+// Each name of the path as the file first spells it; nothing when the key does not exist.
+std::optional<std::wstring> SpellingOf(Registry& registry, const std::wstring& path) {
+    std::wstring spelling;
+    const KeyNode* node = &registry.keys;
+    ForEachComponent(path, [&](std::wstring_view folded, std::wstring_view) {
+        auto child = node->children.find(folded);
+        node = child == node->children.end() ? nullptr : &child->second;
+        if (node)
+            spelling += (spelling.empty() ? L"" : L"\\") + node->spelling;
+        return node != nullptr;
+    });
+    if (!node)
         return std::nullopt;
-    return registry.sections[*first].path.substr(0, path.size());
+    return spelling;
 }
 
 // The entry that gives the key's value of that name: the last that names it.
@@ -445,23 +512,33 @@ void EndLine(const Registry& registry, std::string& raw) {
         raw += registry.newline;
 }
 
+// Ends the section's last line, its header when it has nothing else.
+void EndLastLine(Registry& registry, Section& section, std::vector<Entry>& entries) {
+    if (!entries.empty()) {
+        EndLine(registry, entries.back().raw);
+        return;
+    }
+    if (!section.header)
+        section.header = std::string(HeaderOf(registry, section));
+    EndLine(registry, *section.header);
+}
+
 // A new section goes at the end of the file, after a blank line as a registry editor writes.
-std::size_t AddSection(Registry& registry, const std::wstring& path) {
+void AddSection(Registry& registry, const std::wstring& path) {
     auto last = std::find_if(registry.sections.rbegin(), registry.sections.rend(),
                              [](const Section& section) { return !section.removed; });
     auto& entries = EntriesOf(registry, *last);
-    EndLine(registry, entries.empty() ? last->header : entries.back().raw);
-    const bool blank = entries.empty() ? last->header.empty() : Trimmed(entries.back().raw).empty();
+    EndLastLine(registry, *last, entries);
+    const bool blank =
+        entries.empty() ? HeaderOf(registry, *last).empty() : Trimmed(entries.back().raw).empty();
     if (!blank)
-        entries.push_back({registry.newline, {}, {}, {}});
+        entries.push_back({registry.newline});
     Section section;
     section.header = *BytesOf(registry, L"[" + path + L"]") + registry.newline;
-    section.path = path;
-    section.entries = std::vector<Entry>{{registry.newline, {}, {}, {}}};
+    section.entries = std::vector<Entry>{{registry.newline}};
     registry.sections.push_back(std::move(section));
-    IndexSection(registry, registry.sections.size() - 1);
+    IndexSection(registry, path);
     registry.changed = true;
-    return registry.sections.size() - 1;
 }
 
 // A new value goes after the last value of the key's last section.
@@ -469,7 +546,12 @@ bool AddValue(Registry& registry, std::size_t section, Entry entry) {
     auto& entries = EntriesOf(registry, registry.sections[section]);
     auto after = std::find_if(entries.rbegin(), entries.rend(),
                               [](const Entry& existing) { return existing.name.has_value(); });
-    EndLine(registry, after == entries.rend() ? registry.sections[section].header : after->raw);
+    if (after == entries.rend()) {
+        std::vector<Entry> none;
+        EndLastLine(registry, registry.sections[section], none);
+    } else {
+        EndLine(registry, after->raw);
+    }
     entries.insert(after.base(), std::move(entry));
     registry.changed = true;
     return true;
@@ -515,24 +597,35 @@ bool RemoveValue(Registry& registry, const std::wstring& path, const std::wstrin
     return removed;
 }
 
+void RemoveSections(Registry& registry, const KeyNode& key) {
+    for (std::size_t section : key.sections)
+        registry.sections[section].removed = true;
+    for (const auto& [name, child] : key.children)
+        RemoveSections(registry, child);
+}
+
+// The key goes with its subkeys, and so does each key above it that held nothing else.
 bool RemoveKey(Registry& registry, const std::wstring& path) {
-    const std::wstring key = FoldCase(path);
-    const std::wstring below = key + L"\\";
-    bool removed = false;
-    for (auto it = registry.index.lower_bound(key);
-         it != registry.index.end() && it->first.starts_with(key);) {
-        // A sibling such as "key2" sorts between the key and "key\sub".
-        if (it->first != key && !it->first.starts_with(below)) {
-            ++it;
-            continue;
-        }
-        for (std::size_t section : it->second)
-            registry.sections[section].removed = true;
-        it = registry.index.erase(it);
-        removed = true;
+    std::vector<std::pair<KeyNode*, std::wstring>> way; // each key on the way, and the next name
+    KeyNode* node = &registry.keys;
+    ForEachComponent(path, [&](std::wstring_view folded, std::wstring_view) {
+        auto child = node->children.find(folded);
+        way.emplace_back(node, folded);
+        node = child == node->children.end() ? nullptr : &child->second;
+        return node != nullptr;
+    });
+    if (!node)
+        return false;
+    RemoveSections(registry, *node);
+    for (auto step = way.rbegin(); step != way.rend(); ++step) {
+        auto child = step->first->children.find(step->second);
+        if (step != way.rbegin() &&
+            (!child->second.sections.empty() || !child->second.children.empty()))
+            break;
+        step->first->children.erase(child);
     }
-    registry.changed |= removed;
-    return removed;
+    registry.changed = true;
+    return true;
 }
 
 fs::path RegistryFile() {
@@ -569,7 +662,8 @@ struct CachedRegistry {
 };
 
 std::mutex g_registryMutex;
-CachedRegistry g_cache;
+// Never destroyed: taking a large registry apart would only slow down the program's exit.
+CachedRegistry& g_cache = *new CachedRegistry;
 
 void ForgetCache() {
     if (g_cache.fd >= 0)
@@ -578,16 +672,20 @@ void ForgetCache() {
     g_cache.file.clear();
 }
 
-std::optional<std::string> ReadOpenFile(int fd) {
-    std::string text;
-    char buffer[1 << 16];
-    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) != 0;) {
+// The whole file, read straight into place: the file's size is known from its status.
+std::optional<std::string> ReadOpenFile(int fd, off_t size) {
+    std::string text(std::size_t(size) + 1, '\0');
+    std::size_t used = 0;
+    for (ssize_t got; (got = ::read(fd, text.data() + used, text.size() - used)) != 0;) {
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             return std::nullopt;
-        text.append(buffer, std::size_t(got));
+        used += std::size_t(got);
+        if (used == text.size())
+            text.resize(text.size() * 2);
     }
+    text.resize(used);
     return text;
 }
 
@@ -613,12 +711,12 @@ Registry* ReadRegistryFile(const fs::path& file) {
     const int fd = OpenRegistryFile(file, status);
     if (fd < 0 && errno != ENOENT)
         return nullptr;
-    std::optional<std::string> text = fd >= 0 ? ReadOpenFile(fd) : std::string();
+    std::optional<std::string> text = fd >= 0 ? ReadOpenFile(fd, status.st_size) : std::string();
     if (!text) {
         ::close(fd);
         return nullptr;
     }
-    g_cache.registry = ParseRegistry(*text);
+    g_cache.registry = ParseRegistry(std::move(*text));
     g_cache.file = file;
     g_cache.fd = fd;
     g_cache.identity = fd >= 0 ? std::optional(IdentityOf(status)) : std::nullopt;
@@ -760,23 +858,17 @@ bool RegKey::Delete(Hive hive, const std::wstring& subkey) {
 }
 
 std::optional<std::wstring> RegKey::EnumSubKey(DWORD index) const {
-    const std::wstring key = FoldCase(FullKeyPath(m_hive, m_path)) + L"\\";
+    const std::wstring key = FullKeyPath(m_hive, m_path);
     return ReadRegistry([&](Registry& registry) -> std::optional<std::wstring> {
-        // Each subkey is spelled as its first section in the file spells it.
-        std::map<std::wstring, std::pair<std::size_t, std::wstring>> names;
-        for (auto it = registry.index.lower_bound(key);
-             it != registry.index.end() && it->first.starts_with(key); ++it) {
-            const std::size_t end = it->first.find(L'\\', key.size());
-            const std::size_t first = it->second.front();
-            const std::wstring& spelled = registry.sections[first].path;
-            auto [name, added] = names.try_emplace(it->first.substr(key.size(), end - key.size()),
-                                                   first, std::wstring());
-            if (added || first < name->second.first)
-                name->second = {first, spelled.substr(key.size(), end - key.size())};
-        }
-        if (index >= names.size())
+        const KeyNode* node = FindKey(registry, key);
+        if (!node || index >= node->children.size())
             return std::nullopt;
-        return std::next(names.begin(), index)->second.second;
+        std::vector<const std::pair<const std::wstring, KeyNode>*> names;
+        for (const auto& child : node->children)
+            names.push_back(&child);
+        std::nth_element(names.begin(), names.begin() + index, names.end(),
+                         [](auto* a, auto* b) { return a->first < b->first; });
+        return names[index]->second.spelling;
     });
 }
 

@@ -126,6 +126,10 @@ std::wstring FromUtf8Text(const std::string& text) {
 
 bool IsValidUtf8(const std::string& text) {
     for (std::size_t pos = 0; pos < text.size();) {
+        if ((text[pos] & 0x80) == 0) {
+            ++pos;
+            continue;
+        }
         const std::size_t start = pos;
         if (DecodeUtf8(text, pos) == kReplacement && text.compare(start, 3, "\xEF\xBF\xBD") != 0)
             return false;
@@ -137,7 +141,13 @@ std::wstring FoldCase(const std::wstring& text) {
     static const std::locale locale = CaseLocale();
     static const auto& ctype = std::use_facet<std::ctype<wchar_t>>(locale);
     std::wstring out = text;
-    ctype.tolower(out.data(), out.data() + out.size());
+    for (wchar_t& c : out) {
+        // Names are mostly ASCII, which needs no look at the locale.
+        if (c >= L'A' && c <= L'Z')
+            c += L'a' - L'A';
+        else if (static_cast<std::uint32_t>(c) >= 0x80)
+            c = ctype.tolower(c);
+    }
     return out;
 }
 

@@ -1,11 +1,13 @@
 #include "customizer/config_app.h"
 #include "customizer/config_sheet.h"
+#include "resources/command_bar_layout.h"
 #include "resources/home_page_layout.h"
 #include "resources/launcher_page_layout.h"
 #include "tests/customizer/customizer_run.h"
 
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
+#include <wx/control.h>
 #include <wx/radiobut.h>
 #include <wx/scrolbar.h>
 
@@ -47,6 +49,10 @@ TEST_F(StartUp, ShowsThePhoneSizedSheetOnTheTabsPage) {
         EXPECT_EQ(captions, (std::vector<wxString>{"Tabs", "Home", "Launcher", "Themes", "Restore",
                                                    "About"}));
         EXPECT_EQ(sheet.GetBookCtrl()->GetSelection(), 0);
+        std::vector<wxString> commands;
+        for (int id : {XRCID(kApplyCommand), XRCID(kCancelCommand), int(wxID_OK), int(wxID_CANCEL)})
+            commands.push_back(wxControl::RemoveMnemonics(sheet.FindWindow(id)->GetLabel()));
+        EXPECT_EQ(commands, (std::vector<wxString>{"Apply", "Cancel", "OK", "Discard"}));
         PressOK(sheet);
     });
 }
@@ -123,6 +129,34 @@ TEST_F(StartUp, CancelAfterApplyKeepsTheWorkingCopyAndSetsTheTodayItemsBack) {
     EXPECT_NE(Working().find("\"IDHOMEWG_CALENDARBTN_RECT\" value=\"-1,-1,-1,-1\""),
               std::string::npos);
     atStart.ExpectTodaySetBack();
+}
+
+TEST_F(StartUp, EscapeAndTheCloseBoxCancelTheSheetAsItsDiscardDoes) {
+    const std::pair<const char*, std::function<void(CConfigSheet&)>> ways[] = {
+        {"Discard", [](CConfigSheet& sheet) { PressCancel(sheet); }},
+        {"Escape",
+         [](CConfigSheet& sheet) {
+             wxKeyEvent escape(wxEVT_CHAR_HOOK);
+             escape.m_keyCode = WXK_ESCAPE;
+             escape.SetEventObject(&sheet);
+             sheet.GetEventHandler()->ProcessEvent(escape);
+         }},
+        {"close box", [](CConfigSheet& sheet) { sheet.Close(); }},
+    };
+    for (const auto& [way, cancel] : ways) {
+        SCOPED_TRACE(way);
+        bool ended = false;
+        Run([&](CConfigSheet& sheet) {
+            ShowPage(sheet, 1);
+            PageControl<wxCheckBox>(sheet, kCalendarBox)->SetValue(false);
+            PressApply(sheet);
+            cancel(sheet);
+            ended = !sheet.IsModal();
+        });
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(Live(), kLiveSettings);
+        atStart.ExpectTodaySetBack();
+    }
 }
 
 TEST_F(StartUp, ThePageCommandBarsCancelDoesNothing) {

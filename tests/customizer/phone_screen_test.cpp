@@ -1,8 +1,10 @@
 // The customizer on a screen of the phone's size, 240 x 320, as ctest runs this program.
+#include "customizer/config_app.h"
 #include "customizer/config_sheet.h"
 #include "customizer/file_browser_dialog.h"
 #include "resources/command_bar_layout.h"
 #include "resources/file_browser_layout.h"
+#include "resources/restore_page_layout.h"
 #include "resources/themes_page_layout.h"
 #include "tests/customizer/customizer_run.h"
 #include "tests/support/screen_fit.h"
@@ -10,13 +12,17 @@
 #include <gtest/gtest.h>
 #include <wx/bookctrl.h>
 #include <wx/display.h>
+#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 
+#include <filesystem>
 #include <set>
+#include <vector>
 
 namespace {
 
 constexpr std::size_t kThemesPage = 3;
+constexpr std::size_t kRestorePage = 4;
 
 using PhoneScreen = CustomizerRun;
 
@@ -61,6 +67,36 @@ TEST_F(PhoneScreen, TheFileBrowserFits) {
         Click(PageControl<wxWindow>(sheet, kAddThemeButton));
         PressCancel(sheet);
     });
+}
+
+// Works the next box: it fits, with its buttons in one row, and the last one closes it.
+void ExpectNextBoxFits(DialogScript& script, std::vector<int> buttons) {
+    script.Next<wxMessageDialogBase>([buttons](wxMessageDialogBase& box) {
+        ExpectFitsScreen(box);
+        std::vector<wxWindow*> row;
+        for (int button : buttons)
+            row.push_back(box.FindWindow(button));
+        ExpectOneRow(row);
+        Click(row.back());
+    });
+}
+
+TEST_F(PhoneScreen, TheRestoreQuestionsFit) {
+    Run([&](CConfigSheet& sheet) {
+        ShowPage(sheet, kRestorePage);
+        for (const char* button : {kBackupSettingsButton, kRestoreSettingsButton,
+                                   kBackupThemeButton, kRestoreThemeButton}) {
+            ExpectNextBoxFits(script, {wxID_YES, wxID_NO});
+            Click(PageControl<wxWindow>(sheet, button));
+        }
+        PressCancel(sheet);
+    });
+}
+
+TEST_F(PhoneScreen, TheMissingSettingsBoxFits) {
+    std::filesystem::remove(device.Host(kLivePath));
+    ExpectNextBoxFits(script, {wxID_OK});
+    CConfigApp::InitInstance();
 }
 
 } // namespace

@@ -331,7 +331,8 @@ TEST(TravelTo, InterestThenEventThenMarket) {
         game.doc.m_nDay = 4;
         game.doc.m_bCanBorrow = game.doc.m_bCanBuyGun = 0;
         game.doc.m_nDistrict = 3;
-        ScriptNoEvent(game, game.doc.m_nCash + c.newBank - c.newDebt > 3000000 ? 130 : 100);
+        ScriptNoEvent(game,
+                      std::int64_t{game.doc.m_nCash} + c.newBank - c.newDebt > 3000000 ? 130 : 100);
         ScriptMidtownMarket(game);
         game.doc.TravelTo(3);
         EXPECT_EQ(game.doc.m_nDebt, c.newDebt);

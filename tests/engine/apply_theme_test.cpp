@@ -334,7 +334,7 @@ TEST_F(ApplyThemeTest, TheNextStartRemovesTheTemporariesOfAKilledRun) {
     waitpid(ended, nullptr, 0);
     const std::string left = ".ce-tmp-" + std::to_string(ended) + "-00000000000000ff";
     const std::string running = ".ce-tmp-" + std::to_string(getpid()) + "-00000000000000ff";
-    for (const std::wstring folder :
+    for (const std::wstring& folder :
          {std::wstring(L"\\Windows"), std::wstring(L"\\Storage Card\\Skin"), INSTALL_FOLDER,
           THEMES}) {
         device.WriteFile(folder + L"\\" + ce::FromUtf8Text(left), "half an image");

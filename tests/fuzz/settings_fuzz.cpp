@@ -50,8 +50,7 @@ void FillDevice(const FuzzDevice& device, std::span<const std::uint8_t> input) {
     device.WriteFile(kThemes + L"\\AvailableThemes.xml", input);
     WriteThemeArchive();
     g_engine = EngineState();
-    SetInstallDirectory(kInstallFolder);
-    SetShowProgressDialog(false);
+    StartEngine(kInstallFolder, false);
 }
 
 // TinyXML's printed form is its own: printed once more it must not change.

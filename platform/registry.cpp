@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string_view>
@@ -40,10 +41,12 @@ struct Entry {
 // values, so opening a large registry costs one pass over its headers.
 struct Section {
     std::size_t begin = 0, bodyBegin = 0, end = 0;
-    std::optional<std::string> header;         // a new header, or one given a line end
-    std::optional<std::vector<Entry>> entries; // its body once split
-    bool holdsKey = false;                     // "[-key]" and the lines before any header hold none
-    bool removed = false; // a deleted key's section, left out when the file is written
+    std::size_t pathEnd = 0; // where the key path inside its brackets ends
+    // Held apart, as few sections of a large registry ever have them.
+    std::unique_ptr<std::string> header;         // a new header, or one given a line end
+    std::unique_ptr<std::vector<Entry>> entries; // its body once split
+    bool holdsKey = false; // "[-key]" and the lines before any header hold none
+    bool removed = false;  // a deleted key's section, left out when the file is written
 };
 
 struct NameHash {
@@ -53,13 +56,24 @@ struct NameHash {
     }
 };
 
+// A section read from the file that is not sorted into the key tree yet, with where the rest of
+// its key path begins.
+struct Unsorted {
+    std::size_t section = 0;
+    std::size_t rest = 0;
+};
+
 // A key and the keys below it by lower-case name; a key exists while it has a section or lies
 // above one. Hashed, not sorted: a key may have many thousands of subkeys, and only a listing
-// of them needs their order.
+// of them needs their order. The sections read from the file are sorted into a key's subkeys
+// only when a call looks below it, so a program that reads one corner of a large registry
+// decodes the paths of that corner only.
 struct KeyNode {
     std::wstring spelling;             // its name as first spelled in the file
     std::vector<std::size_t> sections; // its own, in file order
     std::unordered_map<std::wstring, KeyNode, NameHash, std::equal_to<>> children;
+    std::vector<Unsorted> unsorted; // in file order, to be sorted before the two above are used
+    bool Empty() const { return sections.empty() && children.empty() && unsorted.empty(); }
 };
 
 // The file as read, kept line for line so that whatever this layer does not understand (or
@@ -318,7 +332,7 @@ std::vector<Entry> EntriesOfBody(const Registry& registry, const Section& sectio
 
 std::vector<Entry>& EntriesOf(const Registry& registry, Section& section) {
     if (!section.entries)
-        section.entries = EntriesOfBody(registry, section);
+        section.entries = std::make_unique<std::vector<Entry>>(EntriesOfBody(registry, section));
     return *section.entries;
 }
 
@@ -334,39 +348,83 @@ template <typename Visit> void ForEachComponent(const std::wstring& path, Visit 
     }
 }
 
+// The next name of a header's key path from rest on: doubled backslashes name nothing.
+std::string_view NextName(const Registry& registry, const Section& section, std::size_t& rest) {
+    const std::string_view path(registry.text.data(), section.pathEnd);
+    rest = std::min(path.find_first_not_of('\\', rest), path.size());
+    const std::size_t end = std::min(path.find('\\', rest), path.size());
+    const std::string_view name = path.substr(rest, end - rest);
+    rest = end;
+    return name;
+}
+
+// The name in lower case into folded, without a look at the locale for ASCII.
+void FoldName(const Registry& registry, std::string_view name, std::wstring& folded) {
+    folded.clear();
+    for (char c : name) {
+        if (c & 0x80) {
+            folded = FoldCase(TextOf(registry, name));
+            return;
+        }
+        folded += static_cast<wchar_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+}
+
+// Gives each unsorted section to the key itself or to the subkey its path goes on to.
+KeyNode& Sorted(const Registry& registry, KeyNode& key) {
+    std::wstring folded;
+    for (const Unsorted& unsorted : key.unsorted) {
+        std::size_t rest = unsorted.rest;
+        const std::string_view name = NextName(registry, registry.sections[unsorted.section], rest);
+        if (name.empty()) {
+            key.sections.push_back(unsorted.section);
+            continue;
+        }
+        FoldName(registry, name, folded);
+        auto child = key.children.find(folded);
+        if (child == key.children.end()) {
+            child = key.children.try_emplace(folded).first;
+            child->second.spelling = TextOf(registry, name);
+        }
+        child->second.unsorted.push_back({unsorted.section, rest});
+    }
+    key.unsorted = {};
+    return key;
+}
+
 KeyNode* FindKey(Registry& registry, const std::wstring& path) {
     KeyNode* node = &registry.keys;
     ForEachComponent(path, [&](std::wstring_view folded, std::wstring_view) {
-        auto child = node->children.find(folded);
-        node = child == node->children.end() ? nullptr : &child->second;
+        auto& children = Sorted(registry, *node).children;
+        auto child = children.find(folded);
+        node = child == children.end() ? nullptr : &child->second;
         return node != nullptr;
     });
-    return node;
+    return node ? &Sorted(registry, *node) : nullptr;
 }
 
 // The key and the keys above it, each spelled as here when it is new.
 KeyNode& AddKey(Registry& registry, const std::wstring& path) {
     KeyNode* node = &registry.keys;
     ForEachComponent(path, [&](std::wstring_view folded, std::wstring_view spelled) {
-        auto [child, added] = node->children.try_emplace(std::wstring(folded));
+        auto [child, added] = Sorted(registry, *node).children.try_emplace(std::wstring(folded));
         if (added)
             child->second.spelling = spelled;
         node = &child->second;
         return true;
     });
-    return *node;
+    return Sorted(registry, *node);
 }
 
-void IndexSection(Registry& registry, const std::wstring& path) {
-    registry.sections.back().holdsKey = true;
-    AddKey(registry, path).sections.push_back(registry.sections.size() - 1);
-}
-
-// The key a header names; empty for a header that names none, such as "[-key]", which asks
-// an importer to delete the key.
-std::wstring KeyOfHeader(const std::wstring& header) {
-    std::wstring path = NormalKeyPath(header.substr(1, header.rfind(L']') - 1));
-    return !path.empty() && path[0] == L'-' ? std::wstring() : path;
+// Where the key path of a header in brackets ends, and whether it names a key: "[-key]" asks
+// an importer to delete the key, and a path of backslashes only names none.
+bool ReadHeaderPath(const Registry& registry, Section& section, std::string_view content,
+                    std::size_t contentBegin) {
+    const std::size_t pathBegin = contentBegin + 1;
+    section.pathEnd = contentBegin + std::min(content.rfind(']'), content.size());
+    std::size_t rest = pathBegin;
+    const std::string_view first = NextName(registry, section, rest);
+    return !first.empty() && first[0] != '-';
 }
 
 Registry ParseRegistry(std::string text) {
@@ -384,7 +442,8 @@ Registry ParseRegistry(std::string text) {
     registry.sections.reserve(std::size_t(std::count(all.begin(), all.end(), '\n')) + 2);
     registry.sections.emplace_back();
     if (all.empty() && registry.byteOrderMark.empty())
-        registry.sections[0].entries = {{"REGEDIT4" + registry.newline}, {registry.newline}};
+        registry.sections[0].entries = std::make_unique<std::vector<Entry>>(
+            std::vector<Entry>{{"REGEDIT4" + registry.newline}, {registry.newline}});
     bool goesOn = false;
     char logicalStart = 0;
     std::size_t pos = 0;
@@ -394,9 +453,11 @@ Registry ParseRegistry(std::string text) {
             logicalStart = content.empty() ? 0 : content[0];
         if (!goesOn && logicalStart == '[') {
             registry.sections.back().end = pos;
-            registry.sections.push_back({pos, pos + line.size()});
-            if (std::wstring path = KeyOfHeader(TextOf(registry, content)); !path.empty())
-                IndexSection(registry, path);
+            Section& section = registry.sections.emplace_back(pos, pos + line.size());
+            const std::size_t contentBegin = std::size_t(content.data() - all.data());
+            section.holdsKey = ReadHeaderPath(registry, section, content, contentBegin);
+            if (section.holdsKey)
+                registry.keys.unsorted.push_back({registry.sections.size() - 1, contentBegin + 1});
         }
         pos += line.size();
         goesOn = GoesOn(content, logicalStart);
@@ -430,10 +491,11 @@ const std::vector<std::size_t>* SectionsOf(Registry& registry, const std::wstrin
 // Each name of the path as the file first spells it; nothing when the key does not exist.
 std::optional<std::wstring> SpellingOf(Registry& registry, const std::wstring& path) {
     std::wstring spelling;
-    const KeyNode* node = &registry.keys;
+    KeyNode* node = &registry.keys;
     ForEachComponent(path, [&](std::wstring_view folded, std::wstring_view) {
-        auto child = node->children.find(folded);
-        node = child == node->children.end() ? nullptr : &child->second;
+        auto& children = Sorted(registry, *node).children;
+        auto child = children.find(folded);
+        node = child == children.end() ? nullptr : &child->second;
         if (node)
             spelling += (spelling.empty() ? L"" : L"\\") + node->spelling;
         return node != nullptr;
@@ -519,7 +581,7 @@ void EndLastLine(Registry& registry, Section& section, std::vector<Entry>& entri
         return;
     }
     if (!section.header)
-        section.header = std::string(HeaderOf(registry, section));
+        section.header = std::make_unique<std::string>(HeaderOf(registry, section));
     EndLine(registry, *section.header);
 }
 
@@ -534,10 +596,12 @@ void AddSection(Registry& registry, const std::wstring& path) {
     if (!blank)
         entries.push_back({registry.newline});
     Section section;
-    section.header = *BytesOf(registry, L"[" + path + L"]") + registry.newline;
-    section.entries = std::vector<Entry>{{registry.newline}};
+    section.header =
+        std::make_unique<std::string>(*BytesOf(registry, L"[" + path + L"]") + registry.newline);
+    section.entries = std::make_unique<std::vector<Entry>>(std::vector<Entry>{{registry.newline}});
+    section.holdsKey = true;
     registry.sections.push_back(std::move(section));
-    IndexSection(registry, path);
+    AddKey(registry, path).sections.push_back(registry.sections.size() - 1);
     registry.changed = true;
 }
 
@@ -600,6 +664,8 @@ bool RemoveValue(Registry& registry, const std::wstring& path, const std::wstrin
 void RemoveSections(Registry& registry, const KeyNode& key) {
     for (std::size_t section : key.sections)
         registry.sections[section].removed = true;
+    for (const Unsorted& unsorted : key.unsorted)
+        registry.sections[unsorted.section].removed = true;
     for (const auto& [name, child] : key.children)
         RemoveSections(registry, child);
 }
@@ -609,9 +675,10 @@ bool RemoveKey(Registry& registry, const std::wstring& path) {
     std::vector<std::pair<KeyNode*, std::wstring>> way; // each key on the way, and the next name
     KeyNode* node = &registry.keys;
     ForEachComponent(path, [&](std::wstring_view folded, std::wstring_view) {
-        auto child = node->children.find(folded);
+        auto& children = Sorted(registry, *node).children;
+        auto child = children.find(folded);
         way.emplace_back(node, folded);
-        node = child == node->children.end() ? nullptr : &child->second;
+        node = child == children.end() ? nullptr : &child->second;
         return node != nullptr;
     });
     if (!node)
@@ -619,8 +686,7 @@ bool RemoveKey(Registry& registry, const std::wstring& path) {
     RemoveSections(registry, *node);
     for (auto step = way.rbegin(); step != way.rend(); ++step) {
         auto child = step->first->children.find(step->second);
-        if (step != way.rbegin() &&
-            (!child->second.sections.empty() || !child->second.children.empty()))
+        if (step != way.rbegin() && !child->second.Empty())
             break;
         step->first->children.erase(child);
     }

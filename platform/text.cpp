@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <locale>
 #include <stdexcept>
 
@@ -126,6 +127,13 @@ std::wstring FromUtf8Text(const std::string& text) {
 
 bool IsValidUtf8(const std::string& text) {
     for (std::size_t pos = 0; pos < text.size();) {
+        // Eight ASCII bytes at a time: text is mostly ASCII.
+        std::uint64_t eight = 0;
+        if (pos + 8 <= text.size() &&
+            (std::memcpy(&eight, text.data() + pos, 8), (eight & 0x8080808080808080ull) == 0)) {
+            pos += 8;
+            continue;
+        }
         if ((text[pos] & 0x80) == 0) {
             ++pos;
             continue;

@@ -1,12 +1,9 @@
 #pragma once
-// A modal picker of one device file in a folder tree that starts at "My Device" (the device
-// root) and fills each folder the first time it is expanded.
-#include <wx/dialog.h>
-#include <wx/imaglist.h>
-#include <wx/treectrl.h>
+// A modal picker of one device file in the device's folder tree.
+#include "platform/gui/device_folder_tree.h"
 
-#include <string>
-#include <vector>
+#include <memory>
+#include <wx/dialog.h>
 
 class CFileBrowserDlg : public wxDialog {
 public:
@@ -19,20 +16,12 @@ public:
     wxString GetSelectedPath() const { return m_strChosenPath; }
 
 private:
-    void InitTree();
-    void PopulateFolder(const wxTreeItemId& parent, const std::wstring& folder);
-    std::wstring GetItemPath(const wxTreeItemId& item) const;
-    bool IsFolderPopulated(const std::wstring& path) const;
-
-    void OnItemExpandingTree(wxTreeEvent& event);
     void OnDblClkTree(wxTreeEvent& event);
     void OnOK(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
     void OnPaint(wxPaintEvent& event);
 
-    std::vector<std::wstring> m_populatedFolders;
     wxTreeCtrl* m_tree = nullptr;
-    wxString m_strFilter;
+    std::unique_ptr<ce::DeviceFolderTree> m_folders;
     wxString m_strChosenPath;
-    wxImageList m_images;
 };

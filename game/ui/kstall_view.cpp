@@ -5,6 +5,7 @@
 #include "game/rules/saved_game.h"
 #include "game/ui/buy_sell_dialog.h"
 #include "game/ui/cop_chase_dialog.h"
+#include "game/ui/device_file_dialog.h"
 #include "game/ui/finances_dialog.h"
 #include "game/ui/gun_shop_dialog.h"
 #include "game/ui/health_bar.h"
@@ -14,12 +15,9 @@
 #include "game/ui/quantity_dialogs.h"
 #include "game/ui/splash_screen.h"
 #include "game/ui/travel_dialogs.h"
-#include "platform/device_path.h"
 #include "platform/gui/ui.h"
 
 #include <wx/button.h>
-#include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
@@ -32,10 +30,6 @@ const char* const kStatusControls[] = {
     "1067", "1057", "1029", "1068", "1059", "1061", "1034", "1036", "1038", "1007", "1044"};
 const char* const kValueTexts[] = {"1001", "1021", "1019", "1004", "1023", "1027", "1057", "1059"};
 
-const wxString kGameFilter = "Kerbstall File (*.ksg)|*.ksg";
-// The framework's own file dialogs know no file type of the game.
-const wxString kAnyFilter = "All Files (*.*)|*.*";
-
 wxString Caption() {
     return wxTheApp->GetAppDisplayName();
 }
@@ -44,25 +38,12 @@ template <class Control> Control* Find(wxWindow* view, const char* id) {
     return static_cast<Control*>(view->FindWindow(XRCID(id)));
 }
 
-// The device file chosen in a file dialog, or nothing when the dialog was cancelled or the
-// file lies outside the device.
-std::optional<std::wstring> ChooseGameFile(wxWindow* parent, long style, const wxString& filter,
-                                           const wxString& defaultExtension) {
-    const auto root = ce::HostPathOf(L"\\");
-    wxFileDialog dialog(parent, style & wxFD_SAVE ? "Save As" : "Open",
-                        root ? wxString(root->string()) : wxString(), "", filter, style);
+// The device file chosen in the game's file dialog, or nothing when it was cancelled.
+std::optional<std::wstring> ChooseGameFile(wxWindow* parent, CDeviceFileDlg::Kind kind) {
+    CDeviceFileDlg dialog(parent, kind, L"ksg");
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
-    // Folder and name rather than the path: GTK's dialog gives its path only once it has been
-    // on screen, and a dialog answered in advance never is.
-    wxString chosen = wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
-    // A name typed without an extension takes the default one, as the phone's dialog does.
-    if (!defaultExtension.empty() && !chosen.AfterLast('/').Contains("."))
-        chosen += "." + defaultExtension;
-    const auto path = ce::DevicePathOf(std::filesystem::path(chosen.utf8_string()));
-    if (!path)
-        ce::MessageBox(parent, "Please choose a file on the device.", Caption(), ce::MB_OK);
-    return path;
+    return dialog.GetPath();
 }
 
 } // namespace
@@ -257,17 +238,9 @@ void CKStallView::OpenDocument(const std::wstring& path) {
     WarnIfOneDayLeft(m_doc);
 }
 
-void CKStallView::OpenGame(const wxString& filter) {
-    if (const auto path = ChooseGameFile(this, wxFD_OPEN | wxFD_FILE_MUST_EXIST, filter, ""))
-        OpenDocument(*path);
-}
-
 void CKStallView::OnOpenGame(wxCommandEvent&) {
-    OpenGame(kGameFilter);
-}
-
-void CKStallView::OnFileOpen(wxCommandEvent&) {
-    OpenGame(kAnyFilter);
+    if (const auto path = ChooseGameFile(this, CDeviceFileDlg::Kind::Open))
+        OpenDocument(*path);
 }
 
 void CKStallView::SaveTo(const std::wstring& path) {
@@ -275,29 +248,17 @@ void CKStallView::SaveTo(const std::wstring& path) {
         MessageBox(L"Unable to save the game.");
 }
 
-void CKStallView::SaveGameAs(const wxString& filter, const wxString& defaultExtension) {
-    const auto path =
-        ChooseGameFile(this, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, filter, defaultExtension);
+void CKStallView::OnSaveGameAs(wxCommandEvent&) {
+    const auto path = ChooseGameFile(this, CDeviceFileDlg::Kind::Save);
     if (!path)
         return;
     m_strPathName = *path;
     SaveTo(m_strPathName);
 }
 
-void CKStallView::OnSaveGameAs(wxCommandEvent&) {
-    SaveGameAs(kGameFilter, "ksg");
-}
-
-void CKStallView::OnSaveGame(wxCommandEvent&) {
+void CKStallView::OnSaveGame(wxCommandEvent& event) {
     if (NeedsSaveName(m_strPathName))
-        SaveGameAs(kGameFilter, "ksg");
-    else
-        SaveTo(m_strPathName);
-}
-
-void CKStallView::OnFileSave(wxCommandEvent&) {
-    if (NeedsSaveName(m_strPathName))
-        SaveGameAs(kAnyFilter, "");
+        OnSaveGameAs(event);
     else
         SaveTo(m_strPathName);
 }

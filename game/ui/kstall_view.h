@@ -34,11 +34,9 @@ public:
     void OnSaveGameAs(wxCommandEvent& event);
     void OnHighScores(wxCommandEvent& event);
     void OnOptions(wxCommandEvent& event);
-    // The framework's New, Open and Save of the accelerators: New keeps the game and shows
-    // the view afresh; Open and Save use the framework's file dialogs.
+    // The framework's New of the accelerators: keeps the game and shows the view afresh. Its
+    // Open and Save are the view's.
     void OnFileNew(wxCommandEvent& event);
-    void OnFileOpen(wxCommandEvent& event);
-    void OnFileSave(wxCommandEvent& event);
 
     // The rules' host.
     void AppendLog(const std::wstring& text) override;
@@ -68,9 +66,6 @@ private:
     void DestroySplash();
     void SetText(const char* id, const wxString& text);
     void ApplyLastDayRule();
-    // Save As with the view's file dialog (filter of saved games) or the framework's.
-    void SaveGameAs(const wxString& filter, const wxString& defaultExtension);
-    void OpenGame(const wxString& filter);
     void SaveTo(const std::wstring& path);
 
     CKStallDoc m_doc;

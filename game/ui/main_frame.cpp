@@ -112,8 +112,10 @@ void CMainFrame::BindCommands() {
     Bind(wxEVT_MENU, &CKStallView::OnOptions, view, CommandId(32781));
     Bind(wxEVT_MENU, &CKStallView::OnHighScores, view, CommandId(32775));
     Bind(wxEVT_MENU, &CKStallView::OnFileNew, view, CommandId(57600));
-    Bind(wxEVT_MENU, &CKStallView::OnFileOpen, view, CommandId(57601));
-    Bind(wxEVT_MENU, &CKStallView::OnFileSave, view, CommandId(57603));
+    // The framework's Open and Save: the view's, with the device's file dialog; a game without
+    // a file is saved as.
+    Bind(wxEVT_MENU, &CKStallView::OnOpenGame, view, CommandId(57601));
+    Bind(wxEVT_MENU, &CKStallView::OnSaveGame, view, CommandId(57603));
     // The document is never marked modified, so closing asks nothing.
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, CommandId(57665));

@@ -1,15 +1,16 @@
 #include "tests/game/ui/game_run.h"
 
 #include "game/ui/commands.h"
+#include "game/ui/device_file_dialog.h"
 #include "game/ui/kstall_app.h"
 #include "game/ui/kstall_view.h"
 #include "game/ui/main_frame.h"
 #include "platform/gui/ui.h"
 
 #include <gtest/gtest.h>
-#include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 #include <wx/xrc/xmlres.h>
 
 std::string QuietRegistry(const std::string& more) {
@@ -93,13 +94,43 @@ wxString GameRun::Log() {
     return static_cast<wxTextCtrl*>(Control("1061"))->GetValue();
 }
 
-void GameRun::ChooseFile(const std::wstring& path, wxString* wildcard) {
-    m_dialogs.Close<wxFileDialog>([this, path, wildcard](wxFileDialog& files) {
-        if (wildcard)
-            *wildcard = files.GetWildcard();
+// The tree's item of that device folder, expanded down from My Device.
+static wxTreeItemId FolderItem(wxTreeCtrl* tree, const std::wstring& folder) {
+    wxTreeItemId item = tree->GetRootItem();
+    for (const wxString& name : wxSplit(folder, '\\', 0)) {
+        if (name.empty())
+            continue;
+        tree->Expand(item);
+        wxTreeItemIdValue cookie;
+        item = tree->GetFirstChild(item, cookie);
+        while (item.IsOk() && tree->GetItemText(item) != name)
+            item = tree->GetNextSibling(item);
+        EXPECT_TRUE(item.IsOk()) << "no folder " << name;
+    }
+    return item;
+}
+
+void ChooseInFileDialog(CDeviceFileDlg& dialog, const std::wstring& path) {
+    const std::size_t slash = path.rfind(L'\\');
+    auto* tree = static_cast<wxTreeCtrl*>(dialog.FindWindow(XRCID("1072")));
+    tree->SelectItem(FolderItem(tree, path.substr(0, slash)));
+    const wxString name = path.substr(slash + 1);
+    if (dialog.GetKind() == CDeviceFileDlg::Kind::Save) {
+        static_cast<wxTextCtrl*>(dialog.FindWindow(XRCID("1075")))->SetValue(name);
+    } else {
+        auto* files = static_cast<wxListBox*>(dialog.FindWindow(XRCID("1073")));
+        EXPECT_TRUE(files->SetStringSelection(name)) << "no file " << name;
+    }
+    Click(dialog.FindWindow(wxID_OK));
+}
+
+void GameRun::ChooseFile(const std::wstring& path, wxString* offered) {
+    m_dialogs.Next<CDeviceFileDlg>([path, offered](CDeviceFileDlg& dialog) {
+        if (offered)
+            *offered = dialog.GetTitle() + " *." + dialog.GetExtension();
         if (path.empty())
-            return wxID_CANCEL;
-        files.SetPath(m_device.Host(path).string());
-        return wxID_OK;
+            ::Click(dialog.FindWindow(wxID_CANCEL));
+        else
+            ChooseInFileDialog(dialog, path);
     });
 }

@@ -21,6 +21,11 @@ std::string QuietRegistry(const std::string& more = "");
 
 using DialogStep = std::function<void(wxDialog& dialog)>;
 
+class CDeviceFileDlg;
+// Picks the folder of path in the dialog's tree and the file in its list, or types its name
+// for Save As, and confirms.
+void ChooseInFileDialog(CDeviceFileDlg& dialog, const std::wstring& path);
+
 // Presses a button of the dialog.
 DialogStep Press(int button);
 // Chooses a row of the district list (1020) and confirms.
@@ -39,9 +44,11 @@ public:
     TempDevice& device() { return m_device; }
     // The game's dialogs, worked in the order they open, and its message boxes.
     DialogScript& dialogs() { return m_dialogs; }
-    // Scripts the next file dialog: it chooses that device path, or is cancelled when none is
-    // given; wildcard, when given, receives the file types it offered.
-    void ChooseFile(const std::wstring& path = L"", wxString* wildcard = nullptr);
+    // Scripts the next file dialog: a user picks the folder of that device path in its tree
+    // and the file in its list, or types the name for Save As, and confirms; with no path the
+    // dialog is cancelled. offered, when given, receives its title and the files it lists:
+    // "Open *.ksg".
+    void ChooseFile(const std::wstring& path = L"", wxString* offered = nullptr);
     CMainFrame& frame() { return *m_pFrame; }
     CKStallView& view();
     CKStallDoc& doc();

@@ -4,16 +4,20 @@
 #include "game/rules/profile.h"
 #include "game/ui/buy_sell_dialog.h"
 #include "game/ui/cop_chase_dialog.h"
+#include "game/ui/device_file_dialog.h"
 #include "game/ui/finances_dialog.h"
 #include "game/ui/gun_shop_dialog.h"
 #include "game/ui/high_scores_dialog.h"
 #include "game/ui/quantity_dialogs.h"
 #include "game/ui/travel_dialogs.h"
+#include "platform/files.h"
 #include "platform/gui/ui.h"
 #include "tests/game/ui/dialog_host.h"
 #include "tests/support/window_picture.h"
 
 #include <wx/app.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
 
 #include <string>
 
@@ -146,6 +150,19 @@ void ShowHighScores(const SavePicture& save) {
     Show(new CDlgHighScores(nullptr, Sample().host, 2), save);
 }
 
+// Save As in the device's My Documents, which holds two saved games, a name being typed.
+void ShowSaveAs(const SavePicture& save) {
+    ce::CreateDirectory(L"\\My Documents");
+    for (const wchar_t* name : {L"\\My Documents\\northside.ksg", L"\\My Documents\\rich.ksg"})
+        ce::WriteFileDurably(name, "");
+    auto* dialog = new CDeviceFileDlg(nullptr, CDeviceFileDlg::Kind::Save, L"ksg");
+    auto* tree = Find<wxTreeCtrl>(*dialog, "1072");
+    wxTreeItemIdValue cookie;
+    tree->SelectItem(tree->GetFirstChild(tree->GetRootItem(), cookie));
+    Find<wxTextCtrl>(*dialog, "1075")->SetValue("westgate");
+    Show(dialog, save);
+}
+
 // A box of the game, pictured from inside its modal loop.
 template <long style> void ShowBox(const wxString& text, const SavePicture& save) {
     DialogScript script;
@@ -168,7 +185,7 @@ const Screenshot kScreenshots[] = {
     {"game-07-gun-shop", ShowGunShop},       {"game-08-jet", ShowJet},
     {"game-09-new-game", ShowNewGame},       {"game-10-enter-name", ShowEnterName},
     {"game-11-high-scores", ShowHighScores}, {"game-12-question-box", ShowQuestionBox},
-    {"game-13-warning-box", ShowWarningBox},
+    {"game-13-warning-box", ShowWarningBox}, {"game-14-save-as", ShowSaveAs},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "game/rules/profile.h"
 #include "game/ui/buy_sell_dialog.h"
 #include "game/ui/cop_chase_dialog.h"
+#include "game/ui/device_file_dialog.h"
 #include "game/ui/finances_dialog.h"
 #include "game/ui/gun_shop_dialog.h"
 #include "game/ui/high_scores_dialog.h"
@@ -102,6 +103,17 @@ TEST(PhoneScreen, DialogsOfTheMainWindow) {
         ExpectCellsFit(Find<wxListCtrl>(dialog, "1003"));
     });
     run.Command(32775);
+}
+
+TEST(PhoneScreen, OpenAndSaveAs) {
+    GameRun run;
+    PlayRich(run);
+    for (int command : {32776, 32778}) {
+        run.dialogs().Next<CDeviceFileDlg>([](CDeviceFileDlg& dialog) {
+            ExpectFits(dialog, {wxID_OK, wxID_CANCEL});
+        });
+        run.Command(command);
+    }
 }
 
 TEST(PhoneScreen, TheHospitalsQuestion) {

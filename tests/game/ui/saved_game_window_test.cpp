@@ -1,8 +1,15 @@
 #include "game/rules/saved_game.h"
+#include "game/ui/device_file_dialog.h"
 #include "game/ui/kstall_view.h"
 #include "tests/game/ui/game_run.h"
 
 #include <gtest/gtest.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+#include <wx/xrc/xmlres.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -128,12 +135,15 @@ TEST(SavedGameWindow, ShellStartOpensTheGame) {
 }
 
 TEST(SavedGameWindow, FileTypesOfTheMenuAndTheAccelerators) {
-    const wxString games = "Kerbstall File (*.ksg)|*.ksg";
-    const wxString any = "All Files (*.*)|*.*";
+    // Ctrl+S on a game without a file saves it as, as File > Save does.
     const struct {
         int command;
         wxString wildcard;
-    } cases[] = {{32776, games}, {32778, games}, {32777, games}, {57601, any}, {57603, any}};
+    } cases[] = {{32776, "Open *.ksg"},
+                 {32778, "Save As *.ksg"},
+                 {32777, "Save As *.ksg"},
+                 {57601, "Open *.ksg"},
+                 {57603, "Save As *.ksg"}};
     GameRun run;
     run.NewGame();
     for (const auto& c : cases) {
@@ -142,4 +152,69 @@ TEST(SavedGameWindow, FileTypesOfTheMenuAndTheAccelerators) {
         run.Command(c.command);
         EXPECT_EQ(offered, c.wildcard) << c.command;
     }
+}
+
+TEST(SavedGameWindow, CtrlSOnANewGameSavesItAsAGameThatOpenLists) {
+    GameRun run;
+    run.device().MakeFolder(L"\\My Documents");
+    run.NewGame();
+    run.ChooseFile(L"\\My Documents\\mygame");
+    run.Command(57603);
+    EXPECT_TRUE(run.device().Exists(L"\\My Documents\\mygame.ksg"));
+    EXPECT_EQ(run.view().GetPathName(), L"\\My Documents\\mygame.ksg");
+
+    wxArrayString listed;
+    run.dialogs().Next<CDeviceFileDlg>([&](CDeviceFileDlg& dialog) {
+        ChooseInFileDialog(dialog, L"\\My Documents\\mygame.ksg");
+        listed = static_cast<wxListBox*>(dialog.FindWindow(XRCID("1073")))->GetStrings();
+    });
+    run.Command(32776);
+    EXPECT_EQ(listed, wxArrayString(1, "mygame.ksg"));
+}
+
+TEST(SavedGameWindow, TheFileDialogShowsAndTakesOnlyTheDevice) {
+    GameRun run;
+    run.NewGame();
+    // A folder of the host beside the device, and a link into it from the device.
+    const std::filesystem::path outside = run.device().root().string() + "-outside";
+    std::filesystem::create_directory(outside);
+    std::filesystem::create_symlink(outside, run.device().Host(L"\\Outside"));
+    run.device().WriteFile(L"\\kept.ksg", "old game");
+    std::vector<wxString> folders;
+    wxArrayString files;
+    bool open = false;
+    const wxString names[] = {"..\\escape", "../escape", "/tmp/escape.ksg",
+                              "C:\\escape", "..",        "Outside\\escape"};
+    for (std::size_t box = 0; box < std::size(names); ++box)
+        run.dialogs().Answer(wxID_OK);
+    run.dialogs().Answer(wxID_NO); // do not replace kept.ksg
+    run.dialogs().Next<CDeviceFileDlg>([&](CDeviceFileDlg& dialog) {
+        auto* tree = static_cast<wxTreeCtrl*>(dialog.FindWindow(XRCID("1072")));
+        folders.push_back(tree->GetItemText(tree->GetRootItem()));
+        wxTreeItemIdValue cookie;
+        for (auto item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
+             item = tree->GetNextChild(tree->GetRootItem(), cookie))
+            folders.push_back(tree->GetItemText(item));
+        files = static_cast<wxListBox*>(dialog.FindWindow(XRCID("1073")))->GetStrings();
+        auto* name = static_cast<wxTextCtrl*>(dialog.FindWindow(XRCID("1075")));
+        for (const wxString& typed : names) {
+            name->SetValue(typed);
+            Click(dialog.FindWindow(wxID_OK));
+        }
+        name->SetValue("kept");
+        Click(dialog.FindWindow(wxID_OK));
+        open = dialog.IsModal();
+        Click(dialog.FindWindow(wxID_CANCEL));
+    });
+    run.Command(32778);
+    EXPECT_EQ(folders, std::vector<wxString>{"My Device"});
+    EXPECT_EQ(files, wxArrayString(1, "kept.ksg"));
+    EXPECT_TRUE(open);
+    std::vector<wxString> told(std::size(names), "Please choose a file on the device.");
+    told.push_back("kept.ksg already exists.\nDo you want to replace it?");
+    EXPECT_EQ(run.dialogs().Told(), told);
+    EXPECT_TRUE(std::filesystem::is_empty(outside));
+    EXPECT_EQ(run.device().ReadFile(L"\\kept.ksg"), "old game");
+    EXPECT_EQ(run.view().GetPathName(), L"Kerbstall");
+    std::filesystem::remove_all(outside);
 }

@@ -1,8 +1,10 @@
-#include "customizer/file_browser_model.h"
+#include "platform/device_folder.h"
 
 #include "platform/files.h"
 
 #include <algorithm>
+
+namespace ce {
 
 std::vector<std::wstring> SplitExtensionFilter(const std::wstring& filter) {
     std::vector<std::wstring> extensions;
@@ -33,8 +35,8 @@ static bool HasOneOf(const std::wstring& name, const std::vector<std::wstring>& 
 std::vector<BrowserEntry> ListBrowserFolder(const std::wstring& folder,
                                             const std::vector<std::wstring>& extensions) {
     std::vector<BrowserEntry> entries;
-    for (const ce::FoundFile& found : ce::FindFiles(JoinBrowserPath(folder, L"*"))) {
-        bool isFolder = (found.attributes & ce::FILE_ATTRIBUTE_DIRECTORY) != 0;
+    for (const FoundFile& found : FindFiles(JoinBrowserPath(folder, L"*"))) {
+        bool isFolder = (found.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (isFolder || HasOneOf(found.name, extensions))
             entries.push_back({found.name, isFolder});
     }
@@ -47,6 +49,8 @@ std::vector<BrowserEntry> ListBrowserFolder(const std::wstring& folder,
 }
 
 bool IsFolderPath(const std::wstring& path) {
-    std::vector<ce::FoundFile> found = ce::FindFiles(path);
-    return !found.empty() && (found.front().attributes & ce::FILE_ATTRIBUTE_DIRECTORY) != 0;
+    std::vector<FoundFile> found = FindFiles(path);
+    return !found.empty() && (found.front().attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
+
+} // namespace ce

@@ -1,8 +1,10 @@
 #pragma once
-// What the file browser shows of a device folder: its sub-folders and the files whose
-// extension passes the filter, in the order the tree lists them.
+// What the device's file dialogs show of a device folder: its sub-folders and the files whose
+// extension passes the filter, in the order their folder tree lists them.
 #include <string>
 #include <vector>
+
+namespace ce {
 
 // "v2dct|zip" -> {"v2dct", "zip"}. Two bars in a row give an empty extension, a trailing bar
 // adds none, and an empty filter gives no extension at all.
@@ -24,3 +26,5 @@ std::vector<BrowserEntry> ListBrowserFolder(const std::wstring& folder,
 
 // True when the path names an existing folder.
 bool IsFolderPath(const std::wstring& path);
+
+} // namespace ce

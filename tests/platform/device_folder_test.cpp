@@ -1,9 +1,11 @@
-#include "customizer/file_browser_model.h"
+#include "platform/device_folder.h"
 #include "tests/support/temp_device.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace ce;
 
 using Extensions = std::vector<std::wstring>;
 

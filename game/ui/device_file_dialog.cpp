@@ -1,0 +1,85 @@
+#include "game/ui/device_file_dialog.h"
+
+#include "game/ui/game_dialog.h"
+#include "platform/device_folder.h"
+#include "platform/files.h"
+#include "platform/gui/ui.h"
+
+#include <wx/app.h>
+#include <wx/listbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
+
+CDeviceFileDlg::CDeviceFileDlg(wxWindow* parent, Kind kind, const std::wstring& extension)
+    : m_kind(kind), m_strExtension(extension) {
+    LoadGameDialog(*this, parent, "150", wxSize(136, 170));
+    SetTitle(kind == Kind::Save ? "Save As" : "Open");
+    m_tree = XRCCTRL(*this, "1072", wxTreeCtrl);
+    m_listFiles = XRCCTRL(*this, "1073", wxListBox);
+    m_editName = XRCCTRL(*this, "1075", wxTextCtrl);
+    if (kind == Kind::Open) {
+        m_editName->Hide();
+        XRCCTRL(*this, "1074", wxStaticText)->Hide();
+    }
+    // Folders only: the files are the list's.
+    m_folders = std::make_unique<ce::DeviceFolderTree>(m_tree, std::vector<std::wstring>{});
+    m_tree->SelectItem(m_tree->GetRootItem());
+    FillFileList();
+
+    m_tree->Bind(wxEVT_TREE_SEL_CHANGED, &CDeviceFileDlg::OnFolderChanged, this);
+    m_listFiles->Bind(wxEVT_LISTBOX, &CDeviceFileDlg::OnFileSelected, this);
+    m_listFiles->Bind(wxEVT_LISTBOX_DCLICK, &CDeviceFileDlg::OnFileActivated, this);
+    Bind(wxEVT_BUTTON, &CDeviceFileDlg::OnOK, this, wxID_OK);
+}
+
+void CDeviceFileDlg::FillFileList() {
+    m_listFiles->Clear();
+    for (const ce::BrowserEntry& entry : ce::ListBrowserFolder(Folder(), {m_strExtension}))
+        if (!entry.folder)
+            m_listFiles->Append(entry.name);
+}
+
+wxString CDeviceFileDlg::ChosenName() const {
+    if (m_kind == Kind::Save)
+        return m_editName->GetValue().Strip(wxString::both);
+    return m_listFiles->GetStringSelection();
+}
+
+bool CDeviceFileDlg::IsFileName(const wxString& name) {
+    return name != "." && name != ".." && name.find_first_of("\\/:*?\"<>|") == wxString::npos;
+}
+
+void CDeviceFileDlg::OnFolderChanged(wxTreeEvent&) {
+    FillFileList();
+}
+
+void CDeviceFileDlg::OnFileSelected(wxCommandEvent&) {
+    if (m_kind == Kind::Save)
+        m_editName->ChangeValue(m_listFiles->GetStringSelection());
+}
+
+void CDeviceFileDlg::OnFileActivated(wxCommandEvent&) {
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    ProcessWindowEvent(ok);
+}
+
+void CDeviceFileDlg::OnOK(wxCommandEvent&) {
+    wxString name = ChosenName();
+    if (name.empty())
+        return;
+    const wxString caption = wxTheApp->GetAppDisplayName();
+    if (!IsFileName(name)) {
+        ce::MessageBox(this, "Please choose a file on the device.", caption, ce::MB_OK);
+        return;
+    }
+    if (m_kind == Kind::Save && !name.Contains("."))
+        name += "." + m_strExtension;
+    const std::wstring path = ce::JoinBrowserPath(Folder(), name.ToStdWstring());
+    if (m_kind == Kind::Save && ce::GetFileAttributes(path) != ce::INVALID_FILE_ATTRIBUTES &&
+        ce::MessageBox(this, name + " already exists.\nDo you want to replace it?", caption,
+                       ce::MB_YESNO | ce::MB_ICONEXCLAMATION) != ce::IDYES)
+        return;
+    m_strPath = path;
+    EndModal(wxID_OK);
+}

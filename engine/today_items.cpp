@@ -50,14 +50,17 @@ void WriteDword(const std::wstring& keyPath, const wchar_t* name, std::uint32_t 
 }
 
 void WriteBack(const TodayItemsSnapshot& snapshot) {
+    ce::RegistryBatch batch;
     WriteDword(TODAY_KEY, L"Date", snapshot.savedDate);
     for (const TodayItemEntry& entry : snapshot.items)
         WriteDword(ItemKeyPath(entry.name), L"Enabled", entry.enabled);
+    batch.Commit();
 }
 
 // Every value lands on the device before the items are switched off; a snapshot cut short
 // holds values the items still have.
 bool WriteSnapshotToDevice(const TodayItemsSnapshot& snapshot) {
+    ce::RegistryBatch batch;
     ce::RegKey::Delete(ce::Hive::LocalMachine, SNAPSHOT_KEY);
     auto key = ce::RegKey::Create(ce::Hive::LocalMachine, SNAPSHOT_KEY);
     if (!key || !key->SetDword(L"Date", snapshot.savedDate))
@@ -68,7 +71,7 @@ bool WriteSnapshotToDevice(const TodayItemsSnapshot& snapshot) {
         if (!item || !item->SetDword(L"Enabled", entry.enabled))
             return false;
     }
-    return true;
+    return batch.Commit();
 }
 
 std::optional<TodayItemsSnapshot> ReadSnapshotFromDevice() {
@@ -86,10 +89,12 @@ std::optional<TodayItemsSnapshot> ReadSnapshotFromDevice() {
 
 // The customizer's own key goes with the snapshot when nothing else is under it.
 void RemoveSnapshotFromDevice() {
+    ce::RegistryBatch batch;
     ce::RegKey::Delete(ce::Hive::LocalMachine, SNAPSHOT_KEY);
     auto customizer = OpenLocalMachineKey(CUSTOMIZER_KEY);
     if (customizer && !customizer->EnumSubKey(0))
         ce::RegKey::Delete(ce::Hive::LocalMachine, CUSTOMIZER_KEY);
+    batch.Commit();
 }
 
 // With the lock held: a snapshot on the device belongs to a run that died with the items off.
@@ -120,13 +125,15 @@ void SaveTodayItems() {
 }
 
 void DisableTodayItems() {
+    ce::RegistryBatch batch;
     WriteDword(TODAY_KEY, L"Date", 0);
     auto items = OpenLocalMachineKey(ITEMS_KEY);
-    if (!items)
-        return;
-    ForEachItemName(*items,
-                    [](const std::wstring& name) { WriteDword(ItemKeyPath(name), L"Enabled", 0); });
-    items->Flush();
+    if (items) {
+        ForEachItemName(
+            *items, [](const std::wstring& name) { WriteDword(ItemKeyPath(name), L"Enabled", 0); });
+        items->Flush();
+    }
+    batch.Commit();
 }
 
 void RestoreTodayItems() {

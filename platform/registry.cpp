@@ -850,21 +850,44 @@ private:
     int m_fd;
 };
 
-// Runs change on the registry as it is now and saves it when change changed it. A change
-// that fails leaves the file as it was.
+// The batch open in this process: it holds the lock, and its changes wait in the cache.
+struct OpenBatch {
+    int depth = 0;
+    std::optional<RegistryLock> lock;
+    bool changed = false;
+    bool broken = false; // a change failed half made and was dropped, with those before it
+};
+
+OpenBatch g_batch;
+
+void EndBatch() {
+    g_batch.lock.reset();
+    g_batch.changed = g_batch.broken = false;
+}
+
+// Runs change on the registry as it is now and saves it when change changed it, or leaves the
+// saving to the open batch. A change that fails leaves the file as it was.
 template <typename Change> bool ChangeRegistry(Change change) {
     std::lock_guard guard(g_registryMutex);
-    RegistryLock lock;
-    if (!lock.held())
+    std::optional<RegistryLock> lock;
+    if (g_batch.depth == 0)
+        lock.emplace();
+    if (lock ? !lock->held() : !g_batch.lock->held() || g_batch.broken)
         return false;
     Registry* registry = CurrentRegistry();
     if (!registry)
         return false;
     registry->changed = false;
     const bool ok = change(*registry);
-    if (!ok && registry->changed)
+    if (!ok && registry->changed) {
         ForgetCache();
-    return ok && (!registry->changed || SaveRegistry());
+        g_batch.broken = g_batch.depth > 0;
+    }
+    if (!ok || !registry->changed)
+        return ok;
+    if (g_batch.depth > 0)
+        return g_batch.changed = true;
+    return SaveRegistry();
 }
 
 template <typename Read> auto ReadRegistry(Read read) {
@@ -989,6 +1012,36 @@ bool RegKey::DeleteValue(const std::wstring& name) const {
 
 bool RegKey::Flush() const {
     return true;
+}
+
+RegistryBatch::RegistryBatch() {
+    std::lock_guard guard(g_registryMutex);
+    if (g_batch.depth++ == 0)
+        g_batch.lock.emplace();
+}
+
+RegistryBatch::~RegistryBatch() {
+    if (m_committed)
+        return;
+    std::lock_guard guard(g_registryMutex);
+    if (--g_batch.depth > 0)
+        return;
+    if (g_batch.changed)
+        ForgetCache();
+    EndBatch();
+}
+
+bool RegistryBatch::Commit() {
+    std::lock_guard guard(g_registryMutex);
+    m_committed = true;
+    const bool ok = g_batch.lock->held() && !g_batch.broken;
+    if (--g_batch.depth > 0)
+        return ok;
+    const bool saved = ok && (!g_batch.changed || SaveRegistry());
+    if (!saved && g_batch.changed)
+        ForgetCache();
+    EndBatch();
+    return saved;
 }
 
 } // namespace ce

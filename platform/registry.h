@@ -61,4 +61,21 @@ private:
     std::wstring m_path; // without leading backslash, as first spelled
 };
 
+// Changes made in this process while a batch is open reach the file together, in one durable
+// replace when it commits, and other programs wait for the registry until then: work that
+// changes many values costs one write and lands whole or not at all. A batch destroyed
+// without Commit changes nothing; one opened inside another joins it.
+class RegistryBatch {
+public:
+    RegistryBatch();
+    ~RegistryBatch();
+    RegistryBatch(const RegistryBatch&) = delete;
+    RegistryBatch& operator=(const RegistryBatch&) = delete;
+    // False, and none of the changes in the file, when they could not be written.
+    bool Commit();
+
+private:
+    bool m_committed = false;
+};
+
 } // namespace ce

@@ -285,6 +285,71 @@ TEST(Registry, FullStorageKeepsTheOldFile) {
     }
 }
 
+// A batch's changes reach the file in one replace at its commit, or not at all.
+TEST(Registry, ABatchLandsWholeOrNotAtAll) {
+    const std::string before =
+        "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Today]\n\"Date\"=dword:00000007\n";
+    const auto change = [] {
+        auto key = RegKey::Open(Hive::LocalMachine, L"Software\\Today");
+        return key && key->SetDword(L"Saved", 7) && key->SetDword(L"Date", 0) &&
+               RegKey::Create(Hive::LocalMachine, L"Software\\Today\\Item");
+    };
+    TempDevice device;
+    device.WriteRegistry(before);
+    {
+        ce::RegistryBatch dropped;
+        ASSERT_TRUE(change());
+        EXPECT_EQ(RegKey::Open(Hive::LocalMachine, L"Software\\Today")->QueryDword(L"Date"), 0u);
+        EXPECT_EQ(device.ReadRegistry(), before);
+    }
+    EXPECT_EQ(device.ReadRegistry(), before);
+    EXPECT_EQ(RegKey::Open(Hive::LocalMachine, L"Software\\Today")->QueryDword(L"Date"), 7u);
+    EXPECT_FALSE(RegKey::Open(Hive::LocalMachine, L"Software\\Today\\Item"));
+
+    EXPECT_EQ(RunWithFileSizeLimit(off_t(before.size()),
+                                   [&] {
+                                       ce::RegistryBatch batch;
+                                       return change() && batch.Commit();
+                                   }),
+              0);
+    EXPECT_EQ(device.ReadRegistry(), before);
+
+    // Another program's change, made while the batch is open, waits for it and loses nothing.
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    const pid_t other = fork();
+    if (other == 0) {
+        char go;
+        auto key = read(start[0], &go, 1) == 1
+                       ? RegKey::Open(Hive::LocalMachine, L"Software\\Today")
+                       : std::nullopt;
+        _exit(key && key->SetDword(L"Other", 1) ? 0 : 1);
+    }
+    ASSERT_GT(other, 0);
+    ce::RegistryBatch batch;
+    ASSERT_TRUE(change());
+    {
+        ce::RegistryBatch inner;
+        EXPECT_TRUE(inner.Commit());
+    }
+    EXPECT_EQ(device.ReadRegistry(), before);
+    ASSERT_EQ(write(start[1], "g", 1), 1);
+    ASSERT_TRUE(batch.Commit());
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    auto today = RegKey::Open(Hive::LocalMachine, L"Software\\Today");
+    EXPECT_EQ(today->QueryDword(L"Other"), 1u);
+    EXPECT_EQ(today->QueryDword(L"Saved"), 7u);
+    EXPECT_EQ(today->QueryDword(L"Date"), 0u);
+    EXPECT_TRUE(RegKey::Open(Hive::LocalMachine, L"Software\\Today\\Item"));
+    EXPECT_EQ(device.ReadRegistry(), "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Today]\n"
+                                     "\"Date\"=dword:00000000\n\"Saved\"=dword:00000007\n"
+                                     "\"Other\"=dword:00000001\n\n"
+                                     "[HKEY_LOCAL_MACHINE\\Software]\n\n"
+                                     "[HKEY_LOCAL_MACHINE\\Software\\Today\\Item]\n\n");
+}
+
 // Every change is a locked read, modify and replace, so writers in separate processes
 // cannot overwrite each other's values.
 TEST(Registry, ConcurrentWritersLoseNothing) {

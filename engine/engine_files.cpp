@@ -81,7 +81,8 @@ std::wstring GetPathToThemeBackupFile() {
 }
 
 bool FileExists(const std::wstring& path) {
-    return !ce::FindFiles(path).empty();
+    // An empty path names nothing, though the device layer reads it as its root.
+    return !path.empty() && ce::GetFileAttributes(path) != ce::INVALID_FILE_ATTRIBUTES;
 }
 
 std::wstring GetDirectoryOfPath(const std::wstring& path) {

@@ -21,7 +21,8 @@ std::wstring GetPathToV2DCThemeListXml();
 std::wstring GetPathToNullThemePreview();
 std::wstring GetPathToThemeBackupFile();
 
-// True for an existing file or folder; wildcards match as in a search.
+// True for an existing file or folder of exactly that name (letter case aside): "?" and "*"
+// are characters of the name, and only that name is looked up, not its folder's listing.
 bool FileExists(const std::wstring& path);
 // The text before the last backslash; the whole text when there is none or it is the first
 // character.

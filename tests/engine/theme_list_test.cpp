@@ -9,6 +9,10 @@ using ThemeList = ThemeTest;
 
 const std::string ANY_THEME_ENTRY = "hh_clock.png";
 
+std::string ToUtf8(const std::wstring& text) {
+    return ce::ToUtf8Text(text);
+}
+
 std::string ListOf(const std::vector<std::string>& themeElements) {
     std::string xml = "<?xml version=\"1.0\" ?>\n<V2DC>";
     for (const std::string& theme : themeElements)
@@ -171,6 +175,28 @@ TEST_F(ThemeList, NamesAreThoseOfListedThemesWhoseArchivesExist) {
     GetThemeNames(&names);
     EXPECT_EQ(names, (std::vector<std::wstring>{L"Card", L"Alpha", L"beta"}))
         << "the folder's archives are registered once";
+}
+
+// One fill registers the folder's archives in one save, into the bytes that registering them
+// one add at a time writes.
+TEST_F(ThemeList, AFillWritesTheListAsAddingEachArchiveDoes) {
+    const std::string listed = ListOf({ThemeElement("Blue", "\\Storage Card\\Blue.zip")});
+    const std::vector<std::wstring> archives = {L"\\Blue.zip", L"\\Green.v2dct", L"\\Red.zip"};
+    for (const std::wstring& archive : archives)
+        WriteArchive(THEMES + archive,
+                     {{ANY_THEME_ENTRY, "x"}, {"preview.jpg", "picture of" + ToUtf8(archive)}});
+
+    device.WriteFile(THEME_LIST, listed);
+    for (const std::wstring& archive : archives)
+        AddThemeToList(THEMES + archive);
+    const std::string addedOneByOne = device.ReadFile(THEME_LIST);
+
+    device.WriteFile(THEME_LIST, listed);
+    std::vector<std::wstring> names;
+    GetThemeNames(&names);
+    EXPECT_EQ(device.ReadFile(THEME_LIST), addedOneByOne);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Blue-1", L"Green", L"Red"}));
+    EXPECT_EQ(device.ReadFile(THEMES + L"\\Blue-1.jpeg"), "picture of\\Blue.zip");
 }
 
 } // namespace

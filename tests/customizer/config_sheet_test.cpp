@@ -146,7 +146,8 @@ TEST_F(StartUp, EscapeAndTheCloseBoxCancelTheSheetAsItsDiscardDoes) {
     for (const auto& [way, cancel] : ways) {
         SCOPED_TRACE(way);
         bool ended = false;
-        Run([&](CConfigSheet& sheet) {
+        // Named again: clang 14 cannot capture a structured binding.
+        Run([&, &cancel = cancel](CConfigSheet& sheet) {
             ShowPage(sheet, 1);
             PageControl<wxCheckBox>(sheet, kCalendarBox)->SetValue(false);
             PressApply(sheet);

@@ -453,7 +453,8 @@ Registry ParseRegistry(std::string text) {
             logicalStart = content.empty() ? 0 : content[0];
         if (!goesOn && logicalStart == '[') {
             registry.sections.back().end = pos;
-            Section& section = registry.sections.emplace_back(pos, pos + line.size());
+            // Braced: clang 14 cannot initialise an aggregate from parentheses.
+            Section& section = registry.sections.emplace_back(Section{pos, pos + line.size()});
             const std::size_t contentBegin = std::size_t(content.data() - all.data());
             section.holdsKey = ReadHeaderPath(registry, section, content, contentBegin);
             if (section.holdsKey)

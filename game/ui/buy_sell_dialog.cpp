@@ -3,6 +3,7 @@
 #include "game/rules/kstall_doc.h"
 #include "game/rules/trading.h"
 #include "game/ui/game_dialog.h"
+#include "resources/game_trading_layout.h"
 
 #include <wx/xrc/xmlres.h>
 
@@ -20,12 +21,12 @@ bool Covers(const wxWindow& window, const wxPoint& screenPoint) {
 
 CDlgBuySell::CDlgBuySell(wxWindow* parent, CKStallDoc& doc)
     : m_doc(doc), m_bMaxDragDrop(doc.m_bMaxDragDrop != 0) {
-    LoadGameDialog(*this, parent, "130", wxSize(137, 194));
-    m_listHolding = XRCCTRL(*this, "1002", wxListCtrl);
-    m_listSale = XRCCTRL(*this, "1005", wxListCtrl);
-    m_staticCoat = XRCCTRL(*this, "1053", wxStaticText);
-    m_staticCash = XRCCTRL(*this, "1055", wxStaticText);
-    m_dragImage.SetDragImage(wxXmlResource::Get()->LoadBitmap("140"));
+    LoadGameDialog(*this, parent, kBuySellDialog, wxSize(137, 194));
+    m_listHolding = XRCCTRL(*this, kYourDrugsList, wxListCtrl);
+    m_listSale = XRCCTRL(*this, kDrugsForSaleList, wxListCtrl);
+    m_staticCoat = XRCCTRL(*this, kTradeCoatText, wxStaticText);
+    m_staticCash = XRCCTRL(*this, kTradeCashText, wxStaticText);
+    m_dragImage.SetDragImage(wxXmlResource::Get()->LoadBitmap(kDragPicture));
 
     AddColumns(*m_listSale,
                {{"Drug", wxLIST_FORMAT_LEFT}, {"Price", wxLIST_FORMAT_RIGHT, "999999"}});
@@ -35,9 +36,9 @@ CDlgBuySell::CDlgBuySell(wxWindow* parent, CKStallDoc& doc)
     UpdateCashAndCoat();
     FillLists();
 
-    Bind(wxEVT_BUTTON, &CDlgBuySell::OnBuy, this, XRCID("1008"));
-    Bind(wxEVT_BUTTON, &CDlgBuySell::OnSell, this, XRCID("1012"));
-    Bind(wxEVT_BUTTON, &CDlgBuySell::OnDrop, this, XRCID("1015"));
+    Bind(wxEVT_BUTTON, &CDlgBuySell::OnBuy, this, XRCID(kBuyDrugButton));
+    Bind(wxEVT_BUTTON, &CDlgBuySell::OnSell, this, XRCID(kSellDrugButton));
+    Bind(wxEVT_BUTTON, &CDlgBuySell::OnDrop, this, XRCID(kDropDrugButton));
     m_listSale->Bind(wxEVT_LIST_BEGIN_DRAG, &CDlgBuySell::OnBeginDragSale, this);
     m_listHolding->Bind(wxEVT_LIST_BEGIN_DRAG, &CDlgBuySell::OnBeginDragHolding, this);
     Bind(wxEVT_MOTION, &CDlgBuySell::OnMouseMove, this);

@@ -2,6 +2,7 @@
 
 #include "game/rules/kstall_doc.h"
 #include "game/ui/game_dialog.h"
+#include "resources/game_cop_chase_layout.h"
 
 #include <wx/xrc/xmlres.h>
 
@@ -9,12 +10,12 @@
 
 CDlgCopChase::CDlgCopChase(wxWindow* parent, CKStallDoc& doc, int nCops)
     : m_doc(doc), m_chase(*this, doc, nCops) {
-    LoadGameDialog(*this, parent, "137", wxSize(136, 92));
-    m_ctlGuns = XRCCTRL(*this, "1059", wxStaticText);
-    m_ctlHealthBar = XRCCTRL(*this, "1029", CHealthBar);
-    m_btnFight = XRCCTRL(*this, "1013", wxButton);
-    m_staticHealth = XRCCTRL(*this, "1057", wxStaticText);
-    m_staticHeader = XRCCTRL(*this, "1063", wxStaticText);
+    LoadGameDialog(*this, parent, kCopChaseDialog, wxSize(136, 92));
+    m_ctlGuns = XRCCTRL(*this, kChaseGunsText, wxStaticText);
+    m_ctlHealthBar = XRCCTRL(*this, kChaseHealthBar, CHealthBar);
+    m_btnFight = XRCCTRL(*this, kFightButton, wxButton);
+    m_staticHealth = XRCCTRL(*this, kChaseHealthText, wxStaticText);
+    m_staticHeader = XRCCTRL(*this, kChaseHeaderText, wxStaticText);
     // Only the three buttons end the chase: Escape and the window's close do nothing.
     SetEscapeId(wxID_NONE);
     Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) {
@@ -29,9 +30,9 @@ CDlgCopChase::CDlgCopChase(wxWindow* parent, CKStallDoc& doc, int nCops)
     m_ctlGuns->SetLabel(wxString::Format("%d", m_doc.m_nGuns));
     ShowChase();
 
-    Bind(wxEVT_BUTTON, &CDlgCopChase::OnRun, this, XRCID("1009"));
-    Bind(wxEVT_BUTTON, &CDlgCopChase::OnFight, this, XRCID("1013"));
-    Bind(wxEVT_BUTTON, &CDlgCopChase::OnStay, this, XRCID("1018"));
+    Bind(wxEVT_BUTTON, &CDlgCopChase::OnRun, this, XRCID(kRunButton));
+    Bind(wxEVT_BUTTON, &CDlgCopChase::OnFight, this, XRCID(kFightButton));
+    Bind(wxEVT_BUTTON, &CDlgCopChase::OnStay, this, XRCID(kStayButton));
 }
 
 void CDlgCopChase::ShowChase() {

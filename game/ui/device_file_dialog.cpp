@@ -4,6 +4,7 @@
 #include "platform/device_folder.h"
 #include "platform/files.h"
 #include "platform/gui/ui.h"
+#include "resources/game_file_dialog_layout.h"
 
 #include <wx/app.h>
 #include <wx/listbox.h>
@@ -13,14 +14,14 @@
 
 CDeviceFileDlg::CDeviceFileDlg(wxWindow* parent, Kind kind, const std::wstring& extension)
     : m_kind(kind), m_strExtension(extension) {
-    LoadGameDialog(*this, parent, "150", wxSize(136, 170));
+    LoadGameDialog(*this, parent, kFileDialog, wxSize(136, 170));
     SetTitle(kind == Kind::Save ? "Save As" : "Open");
-    m_tree = XRCCTRL(*this, "1072", wxTreeCtrl);
-    m_listFiles = XRCCTRL(*this, "1073", wxListBox);
-    m_editName = XRCCTRL(*this, "1075", wxTextCtrl);
+    m_tree = XRCCTRL(*this, kFileFolderTree, wxTreeCtrl);
+    m_listFiles = XRCCTRL(*this, kFileList, wxListBox);
+    m_editName = XRCCTRL(*this, kFileNameEdit, wxTextCtrl);
     if (kind == Kind::Open) {
         m_editName->Hide();
-        XRCCTRL(*this, "1074", wxStaticText)->Hide();
+        XRCCTRL(*this, kFileNameLabel, wxStaticText)->Hide();
     }
     // Folders only: the files are the list's.
     m_folders = std::make_unique<ce::DeviceFolderTree>(m_tree, std::vector<std::wstring>{});

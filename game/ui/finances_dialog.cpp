@@ -3,29 +3,30 @@
 #include "game/rules/kstall_doc.h"
 #include "game/rules/main_view_rules.h"
 #include "game/ui/game_dialog.h"
+#include "resources/game_finances_layout.h"
 
 #include <wx/xrc/xmlres.h>
 
 CDlgFinances::CDlgFinances(wxWindow* parent, CKStallDoc& doc)
     : m_doc(doc), m_finances(doc, !doc.m_bCanBorrow) {
-    LoadGameDialog(*this, parent, "138", wxSize(136, 162));
-    m_staticTotal = XRCCTRL(*this, "1023", wxStaticText);
-    m_staticDebt = XRCCTRL(*this, "1021", wxStaticText);
-    m_staticDay = XRCCTRL(*this, "1027", wxStaticText);
-    m_staticCash = XRCCTRL(*this, "1004", wxStaticText);
-    m_staticBank = XRCCTRL(*this, "1019", wxStaticText);
-    m_btnWithdraw = XRCCTRL(*this, "1014", wxButton);
-    m_btnRepayDebt = XRCCTRL(*this, "1026", wxButton);
-    m_btnDeposit = XRCCTRL(*this, "1010", wxButton);
-    m_btnBorrow = XRCCTRL(*this, "1016", wxButton);
+    LoadGameDialog(*this, parent, kFinancesDialog, wxSize(136, 162));
+    m_staticTotal = XRCCTRL(*this, kFinancesTotalText, wxStaticText);
+    m_staticDebt = XRCCTRL(*this, kFinancesDebtText, wxStaticText);
+    m_staticDay = XRCCTRL(*this, kFinancesDayText, wxStaticText);
+    m_staticCash = XRCCTRL(*this, kFinancesCashText, wxStaticText);
+    m_staticBank = XRCCTRL(*this, kFinancesBankText, wxStaticText);
+    m_btnWithdraw = XRCCTRL(*this, kWithdrawButton, wxButton);
+    m_btnRepayDebt = XRCCTRL(*this, kRepayButton, wxButton);
+    m_btnDeposit = XRCCTRL(*this, kDepositButton, wxButton);
+    m_btnBorrow = XRCCTRL(*this, kBorrowButton, wxButton);
 
     m_finances.Open();
     UpdateFinances();
 
-    Bind(wxEVT_BUTTON, &CDlgFinances::OnDeposit, this, XRCID("1010"));
-    Bind(wxEVT_BUTTON, &CDlgFinances::OnWithdraw, this, XRCID("1014"));
-    Bind(wxEVT_BUTTON, &CDlgFinances::OnBorrow, this, XRCID("1016"));
-    Bind(wxEVT_BUTTON, &CDlgFinances::OnRepayDebt, this, XRCID("1026"));
+    Bind(wxEVT_BUTTON, &CDlgFinances::OnDeposit, this, XRCID(kDepositButton));
+    Bind(wxEVT_BUTTON, &CDlgFinances::OnWithdraw, this, XRCID(kWithdrawButton));
+    Bind(wxEVT_BUTTON, &CDlgFinances::OnBorrow, this, XRCID(kBorrowButton));
+    Bind(wxEVT_BUTTON, &CDlgFinances::OnRepayDebt, this, XRCID(kRepayButton));
     Bind(wxEVT_BUTTON, &CDlgFinances::OnOK, this, wxID_OK);
 }
 

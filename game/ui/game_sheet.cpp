@@ -1,4 +1,5 @@
 #include "game/ui/game_sheet.h"
+#include "resources/game_main_layout.h"
 
 #include <wx/bookctrl.h>
 #include <wx/button.h>
@@ -41,7 +42,7 @@ void CGameSheet::AddPage(wxWindow* page, const wxString& caption) {
 
 void CGameSheet::OnInitDialog(wxInitDialogEvent& event) {
     event.Skip();
-    SetIcon(wxXmlResource::Get()->LoadIcon("128"));
+    SetIcon(wxXmlResource::Get()->LoadIcon(kProgramIcon));
     LayoutDialog();
     SetClientSize(kPhoneClientSize);
     // Over the game's window, which it covers as a page of the phone would.

@@ -4,18 +4,19 @@
 #include "game/rules/kstall_doc.h"
 #include "game/rules/trading.h"
 #include "game/ui/game_dialog.h"
+#include "resources/game_gun_shop_layout.h"
 
 #include <wx/xrc/xmlres.h>
 
 CDlgGunShop::CDlgGunShop(wxWindow* parent, CKStallDoc& doc) : m_doc(doc) {
-    LoadGameDialog(*this, parent, "135", wxSize(136, 184));
-    m_btnDrop = XRCCTRL(*this, "1015", wxButton);
-    m_btnSell = XRCCTRL(*this, "1012", wxButton);
-    m_btnBuy = XRCCTRL(*this, "1008", wxButton);
-    m_listHolding = XRCCTRL(*this, "1002", wxListCtrl);
-    m_listSale = XRCCTRL(*this, "1005", wxListCtrl);
-    m_staticCoat = XRCCTRL(*this, "1053", wxStaticText);
-    m_staticCash = XRCCTRL(*this, "1055", wxStaticText);
+    LoadGameDialog(*this, parent, kGunShopDialog, wxSize(136, 184));
+    m_btnDrop = XRCCTRL(*this, kDropGunButton, wxButton);
+    m_btnSell = XRCCTRL(*this, kSellGunButton, wxButton);
+    m_btnBuy = XRCCTRL(*this, kBuyGunButton, wxButton);
+    m_listHolding = XRCCTRL(*this, kYourGunsList, wxListCtrl);
+    m_listSale = XRCCTRL(*this, kGunsForSaleList, wxListCtrl);
+    m_staticCoat = XRCCTRL(*this, kGunShopCoatText, wxStaticText);
+    m_staticCash = XRCCTRL(*this, kGunShopCashText, wxStaticText);
 
     OpenGunShop(m_doc);
     AddColumns(*m_listSale, {{"Name", wxLIST_FORMAT_LEFT},
@@ -29,9 +30,9 @@ CDlgGunShop::CDlgGunShop(wxWindow* parent, CKStallDoc& doc) : m_doc(doc) {
     FillLists();
     UpdateGunButtons();
 
-    Bind(wxEVT_BUTTON, &CDlgGunShop::OnBuy, this, XRCID("1008"));
-    Bind(wxEVT_BUTTON, &CDlgGunShop::OnSell, this, XRCID("1012"));
-    Bind(wxEVT_BUTTON, &CDlgGunShop::OnDrop, this, XRCID("1015"));
+    Bind(wxEVT_BUTTON, &CDlgGunShop::OnBuy, this, XRCID(kBuyGunButton));
+    Bind(wxEVT_BUTTON, &CDlgGunShop::OnSell, this, XRCID(kSellGunButton));
+    Bind(wxEVT_BUTTON, &CDlgGunShop::OnDrop, this, XRCID(kDropGunButton));
 }
 
 void CDlgGunShop::UpdateCashAndCoat() {

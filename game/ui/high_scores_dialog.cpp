@@ -2,12 +2,13 @@
 
 #include "game/rules/high_scores.h"
 #include "game/ui/game_dialog.h"
+#include "resources/game_high_scores_layout.h"
 
 #include <wx/xrc/xmlres.h>
 
 CDlgHighScores::CDlgHighScores(wxWindow* parent, CGameHost& host, int nSelect) : m_host(host) {
-    LoadGameDialog(*this, parent, "140", wxSize(136, 178));
-    m_listScores = XRCCTRL(*this, "1003", wxListCtrl);
+    LoadGameDialog(*this, parent, kHighScoresDialog, wxSize(136, 178));
+    m_listScores = XRCCTRL(*this, kScoresList, wxListCtrl);
     AddColumns(*m_listScores, {{"Name", wxLIST_FORMAT_LEFT},
                                {"Money", wxLIST_FORMAT_RIGHT, "-2147483648"},
                                {"Alive", wxLIST_FORMAT_CENTRE, "Yes"}});
@@ -21,7 +22,7 @@ CDlgHighScores::CDlgHighScores(wxWindow* parent, CGameHost& host, int nSelect) :
         m_listScores->SetItemState(nSelect, mark, mark);
         m_listScores->EnsureVisible(nSelect);
     }
-    Bind(wxEVT_BUTTON, &CDlgHighScores::OnClear, this, XRCID("1017"));
+    Bind(wxEVT_BUTTON, &CDlgHighScores::OnClear, this, XRCID(kClearScoresButton));
 }
 
 void CDlgHighScores::OnClear(wxCommandEvent&) {

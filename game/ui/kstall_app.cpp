@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/gui/sound.h"
 #include "platform/gui/ui.h"
+#include "resources/game_about_layout.h"
 
 #include <wx/bookctrl.h>
 #include <wx/cmdline.h>
@@ -91,7 +92,8 @@ void CKStallApp::OnUpdateToggleSound(wxUpdateUIEvent& event) {
 void CKStallApp::OnAppAbout(wxCommandEvent&) {
     CGameSheet sheet(GetTopWindow());
     for (const auto& [id, caption] :
-         {std::pair{"146", "General"}, std::pair{"147", "Source"}, std::pair{"148", "Graphics"}})
+         {std::pair{kAboutGeneralPage, "General"}, std::pair{kAboutSourcePage, "Source"},
+          std::pair{kAboutGraphicsPage, "Graphics"}})
         sheet.AddPage(wxXmlResource::Get()->LoadPanel(sheet.GetBookCtrl(), id), caption);
     sheet.ShowModal();
 }

@@ -16,6 +16,7 @@
 #include "game/ui/splash_screen.h"
 #include "game/ui/travel_dialogs.h"
 #include "platform/gui/ui.h"
+#include "resources/game_main_layout.h"
 
 #include <wx/button.h>
 #include <wx/stattext.h>
@@ -26,9 +27,10 @@ namespace {
 
 // Every control of the form but End Game, which shares Jet's place.
 const char* const kStatusControls[] = {
-    "1064", "1027", "1069", "1001", "1065", "1004", "1070", "1019", "1066", "1021", "1071", "1023",
-    "1067", "1057", "1029", "1068", "1059", "1061", "1034", "1036", "1038", "1007", "1044"};
-const char* const kValueTexts[] = {"1001", "1021", "1019", "1004", "1023", "1027", "1057", "1059"};
+    kDayLabel,    kDayText,       kDistrictLabel,  kDistrictText, kCashLabel,     kCashText,
+    kBankLabel,   kBankText,      kDebtLabel,      kDebtText,     kTotalLabel,    kTotalText,
+    kHealthLabel, kHealthText,    kHealthBar,      kGunsLabel,    kGunsText,      kLogEdit,
+    kJetButton,   kBuySellButton, kFinancesButton, kGunsButton,   kHospitalButton};
 
 wxString Caption() {
     return wxTheApp->GetAppDisplayName();
@@ -49,16 +51,35 @@ std::optional<std::wstring> ChooseGameFile(wxWindow* parent, CDeviceFileDlg::Kin
 } // namespace
 
 CKStallView::CKStallView(wxWindow* parent, CRandomSource& random) : m_doc(random, *this) {
-    wxXmlResource::Get()->LoadPanel(this, parent, "101");
-    m_pLog = Find<wxTextCtrl>(this, "1061");
+    wxXmlResource::Get()->LoadPanel(this, parent, kMainForm);
+    m_pLog = Find<wxTextCtrl>(this, kLogEdit);
+    m_staticDistrict = Find<wxStaticText>(this, kDistrictText);
+    m_staticDebt = Find<wxStaticText>(this, kDebtText);
+    m_staticBank = Find<wxStaticText>(this, kBankText);
+    m_staticCash = Find<wxStaticText>(this, kCashText);
+    m_staticTotal = Find<wxStaticText>(this, kTotalText);
+    m_staticDay = Find<wxStaticText>(this, kDayText);
+    m_staticHealth = Find<wxStaticText>(this, kHealthText);
+    m_staticGuns = Find<wxStaticText>(this, kGunsText);
+    m_ctlHealthBar = Find<CHealthBar>(this, kHealthBar);
+    m_btnJet = Find<wxButton>(this, kJetButton);
+    m_btnEndGame = Find<wxButton>(this, kEndGameButton);
+    m_btnBuySell = Find<wxButton>(this, kBuySellButton);
+    m_btnFinances = Find<wxButton>(this, kFinancesButton);
+    m_btnGuns = Find<wxButton>(this, kGunsButton);
+    m_btnHospital = Find<wxButton>(this, kHospitalButton);
+    m_valueTexts = {m_staticDistrict, m_staticDebt, m_staticBank,   m_staticCash,
+                    m_staticTotal,    m_staticDay,  m_staticHealth, m_staticGuns};
+    for (const char* id : kStatusControls)
+        m_statusControls.push_back(FindWindow(XRCID(id)));
     m_fontLog = wxFont(wxFontInfo(wxSize(0, 12)).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
     Bind(wxEVT_SIZE, &CKStallView::OnSize, this);
-    Bind(wxEVT_BUTTON, &CKStallView::OnJet, this, XRCID("1034"));
-    Bind(wxEVT_BUTTON, &CKStallView::OnEndGame, this, XRCID("1040"));
-    Bind(wxEVT_BUTTON, &CKStallView::OnBuySell, this, XRCID("1036"));
-    Bind(wxEVT_BUTTON, &CKStallView::OnFinances, this, XRCID("1038"));
-    Bind(wxEVT_BUTTON, &CKStallView::OnGuns, this, XRCID("1007"));
-    Bind(wxEVT_BUTTON, &CKStallView::OnHospital, this, XRCID("1044"));
+    m_btnJet->Bind(wxEVT_BUTTON, &CKStallView::OnJet, this);
+    m_btnEndGame->Bind(wxEVT_BUTTON, &CKStallView::OnEndGame, this);
+    m_btnBuySell->Bind(wxEVT_BUTTON, &CKStallView::OnBuySell, this);
+    m_btnFinances->Bind(wxEVT_BUTTON, &CKStallView::OnFinances, this);
+    m_btnGuns->Bind(wxEVT_BUTTON, &CKStallView::OnGuns, this);
+    m_btnHospital->Bind(wxEVT_BUTTON, &CKStallView::OnHospital, this);
     OnInitialUpdate();
 }
 
@@ -76,18 +97,13 @@ void CKStallView::OnSize(wxSizeEvent& event) {
         m_pSplash->SetSize(GetClientSize());
 }
 
-void CKStallView::SetText(const char* id, const wxString& text) {
-    Find<wxStaticText>(this, id)->SetLabelText(text);
-}
-
 void CKStallView::RefreshDisplay() {
-    auto* healthBar = Find<CHealthBar>(this, "1029");
     if (m_bSplash) {
-        for (const char* id : kValueTexts)
-            SetText(id, "");
-        healthBar->SetValue(100);
-        for (const char* id : {"1034", "1038", "1007", "1044", "1036"})
-            FindWindow(XRCID(id))->Disable();
+        for (wxStaticText* value : m_valueTexts)
+            value->SetLabelText("");
+        m_ctlHealthBar->SetValue(100);
+        for (wxButton* button : {m_btnJet, m_btnFinances, m_btnGuns, m_btnHospital, m_btnBuySell})
+            button->Disable();
         ShowStatusControls(false);
         if (!m_pSplash) {
             m_pSplash = new CSplashScreen(this);
@@ -97,33 +113,33 @@ void CKStallView::RefreshDisplay() {
         return;
     }
     ShowStatusControls(true);
-    FindWindow(XRCID("1038"))->Enable(IsServiceOpen(m_doc, Service::Finances));
-    FindWindow(XRCID("1007"))->Enable(IsServiceOpen(m_doc, Service::Guns));
-    FindWindow(XRCID("1044"))->Enable(IsServiceOpen(m_doc, Service::Hospital));
-    FindWindow(XRCID("1034"))->Enable();
-    FindWindow(XRCID("1036"))->Enable();
-    SetText("1001", m_doc.m_aDistrict[m_doc.m_nDistrict].strName);
-    SetText("1021", MoneyText(m_doc.m_nDebt));
-    SetText("1019", MoneyText(m_doc.m_nBank));
-    SetText("1004", MoneyText(m_doc.m_nCash));
-    SetText("1023", MoneyText(m_doc.m_nTotal));
-    SetText("1027", DayText(m_doc));
-    SetText("1057", std::to_wstring(m_doc.m_nHealth));
-    healthBar->SetValue(std::clamp(m_doc.m_nHealth, 0, 100));
-    SetText("1059", std::to_wstring(m_doc.m_nGuns));
+    m_btnFinances->Enable(IsServiceOpen(m_doc, Service::Finances));
+    m_btnGuns->Enable(IsServiceOpen(m_doc, Service::Guns));
+    m_btnHospital->Enable(IsServiceOpen(m_doc, Service::Hospital));
+    m_btnJet->Enable();
+    m_btnBuySell->Enable();
+    m_staticDistrict->SetLabelText(m_doc.m_aDistrict[m_doc.m_nDistrict].strName);
+    m_staticDebt->SetLabelText(MoneyText(m_doc.m_nDebt));
+    m_staticBank->SetLabelText(MoneyText(m_doc.m_nBank));
+    m_staticCash->SetLabelText(MoneyText(m_doc.m_nCash));
+    m_staticTotal->SetLabelText(MoneyText(m_doc.m_nTotal));
+    m_staticDay->SetLabelText(DayText(m_doc));
+    m_staticHealth->SetLabelText(std::to_wstring(m_doc.m_nHealth));
+    m_ctlHealthBar->SetValue(std::clamp(m_doc.m_nHealth, 0, 100));
+    m_staticGuns->SetLabelText(std::to_wstring(m_doc.m_nGuns));
     ApplyLastDayRule();
 }
 
 void CKStallView::ApplyLastDayRule() {
     // Jet and End Game share one place: exactly one of them shows in a game.
     const bool endGame = ShowsEndGame(m_doc);
-    FindWindow(XRCID("1034"))->Show(!endGame);
-    FindWindow(XRCID("1040"))->Show(endGame);
+    m_btnJet->Show(!endGame);
+    m_btnEndGame->Show(endGame);
 }
 
 void CKStallView::ShowStatusControls(bool show) {
-    for (const char* id : kStatusControls)
-        FindWindow(XRCID(id))->Show(show);
+    for (wxWindow* control : m_statusControls)
+        control->Show(show);
 }
 
 void CKStallView::LeaveSplash() {

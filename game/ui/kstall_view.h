@@ -10,8 +10,12 @@
 #include <wx/panel.h>
 
 #include <string>
+#include <vector>
 
+class CHealthBar;
 class CSplashScreen;
+class wxButton;
+class wxStaticText;
 class wxTextCtrl;
 
 class CKStallView : public wxPanel, public CGameHost {
@@ -64,7 +68,6 @@ private:
     void ShowStatusControls(bool show);
     void LeaveSplash();
     void DestroySplash();
-    void SetText(const char* id, const wxString& text);
     void ApplyLastDayRule();
     void SaveTo(const std::wstring& path);
 
@@ -74,4 +77,23 @@ private:
     CSplashScreen* m_pSplash = nullptr;
     wxFont m_fontLog;
     wxTextCtrl* m_pLog = nullptr;
+    wxStaticText* m_staticDistrict;
+    wxStaticText* m_staticDebt;
+    wxStaticText* m_staticBank;
+    wxStaticText* m_staticCash;
+    wxStaticText* m_staticTotal;
+    wxStaticText* m_staticDay;
+    wxStaticText* m_staticHealth;
+    wxStaticText* m_staticGuns;
+    CHealthBar* m_ctlHealthBar;
+    wxButton* m_btnJet;
+    wxButton* m_btnEndGame;
+    wxButton* m_btnBuySell;
+    wxButton* m_btnFinances;
+    wxButton* m_btnGuns;
+    wxButton* m_btnHospital;
+    // The record's values, emptied under the splash.
+    std::vector<wxStaticText*> m_valueTexts;
+    // What the splash hides.
+    std::vector<wxWindow*> m_statusControls;
 };

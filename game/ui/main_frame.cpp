@@ -3,6 +3,7 @@
 #include "game/ui/commands.h"
 #include "game/ui/kstall_app.h"
 #include "game/ui/kstall_view.h"
+#include "resources/game_main_layout.h"
 
 #include <wx/accel.h>
 #include <wx/menu.h>
@@ -24,16 +25,19 @@ struct MenuItem {
     const char* text;
 };
 
-const MenuItem kFileMenu[] = {{32774, "&New..."},
-                              {32776, "&Open..."},
-                              {32777, "&Save..."},
-                              {32778, "Save &As..."},
+const MenuItem kFileMenu[] = {{kNewGameCommand, "&New..."},
+                              {kOpenGameCommand, "&Open..."},
+                              {kSaveGameCommand, "&Save..."},
+                              {kSaveGameAsCommand, "Save &As..."},
                               {0, ""},
-                              {32781, "Options..."},
+                              {kOptionsCommand, "Options..."},
                               {0, ""},
-                              {57665, "Exit"}};
-const MenuItem kInfoMenu[] = {
-    {32775, "High Scores"}, {0, ""}, {32779, "Sound"}, {0, ""}, {57664, "About KStall..."}};
+                              {kExitCommand, "Exit"}};
+const MenuItem kInfoMenu[] = {{kHighScoresCommand, "High Scores"},
+                              {0, ""},
+                              {kSoundCommand, "Sound"},
+                              {0, ""},
+                              {kAboutCommand, "About KStall..."}};
 
 struct Tool {
     int number; // 0 for a separator
@@ -42,17 +46,18 @@ struct Tool {
 };
 
 // Sound on and sound off share a place: only one of them shows.
-const Tool kTools[] = {{32774, "tool_new", "New Game"},   {32776, "tool_open", "Open Game"},
-                       {32777, "tool_save", "Save Game"}, {0, "", ""},
-                       {32779, "tool_sound_on", "Sound"}, {32780, "tool_sound_off", "Sound"},
-                       {57664, "tool_about", "About"}};
+const Tool kTools[] = {
+    {kNewGameCommand, "tool_new", "New Game"},    {kOpenGameCommand, "tool_open", "Open Game"},
+    {kSaveGameCommand, "tool_save", "Save Game"}, {0, "", ""},
+    {kSoundCommand, "tool_sound_on", "Sound"},    {kSoundOffCommand, "tool_sound_off", "Sound"},
+    {kAboutCommand, "tool_about", "About"}};
 
 wxMenu* MakeMenu(std::span<const MenuItem> items) {
     auto* menu = new wxMenu;
     for (const MenuItem& item : items) {
         if (item.number == 0)
             menu->AppendSeparator();
-        else if (item.number == 32779)
+        else if (item.number == kSoundCommand)
             menu->AppendCheckItem(CommandId(item.number), item.text);
         else
             menu->Append(CommandId(item.number), item.text);
@@ -65,7 +70,7 @@ wxMenu* MakeMenu(std::span<const MenuItem> items) {
 CMainFrame::CMainFrame(CRandomSource& random)
     : wxFrame(nullptr, wxID_ANY, "Kerbstall", wxDefaultPosition, wxDefaultSize,
               wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX)) {
-    SetIcon(wxXmlResource::Get()->LoadIcon("128"));
+    SetIcon(wxXmlResource::Get()->LoadIcon(kProgramIcon));
     SetFont(wxFont(wxFontInfo(kPhoneFontPoints).Family(wxFONTFAMILY_SWISS)));
     auto* menuBar = new wxMenuBar;
     menuBar->Append(MakeMenu(kFileMenu), "File");
@@ -74,15 +79,15 @@ CMainFrame::CMainFrame(CRandomSource& random)
     MakeToolBar();
     m_pView = new CKStallView(this, random);
     const wxAcceleratorEntry accelerators[] = {
-        {wxACCEL_CTRL, 'N', CommandId(57600)},
-        {wxACCEL_CTRL, 'O', CommandId(57601)},
-        {wxACCEL_CTRL, 'S', CommandId(57603)},
-        {wxACCEL_CTRL, 'Q', CommandId(57665)},
+        {wxACCEL_CTRL, 'N', CommandId(kFileNewCommand)},
+        {wxACCEL_CTRL, 'O', CommandId(kFileOpenCommand)},
+        {wxACCEL_CTRL, 'S', CommandId(kFileSaveCommand)},
+        {wxACCEL_CTRL, 'Q', CommandId(kExitCommand)},
         // Undo, cut, copy and paste have no handler: the keys do nothing.
-        {wxACCEL_CTRL, 'Z', CommandId(57643)},
-        {wxACCEL_CTRL, 'X', CommandId(57635)},
-        {wxACCEL_CTRL, 'C', CommandId(57634)},
-        {wxACCEL_CTRL, 'V', CommandId(57637)}};
+        {wxACCEL_CTRL, 'Z', CommandId(kUndoCommand)},
+        {wxACCEL_CTRL, 'X', CommandId(kCutCommand)},
+        {wxACCEL_CTRL, 'C', CommandId(kCopyCommand)},
+        {wxACCEL_CTRL, 'V', CommandId(kPasteCommand)}};
     SetAcceleratorTable(wxAcceleratorTable(std::size(accelerators), accelerators));
     BindCommands();
     SetSize(kPhoneScreen);
@@ -105,31 +110,31 @@ void CMainFrame::MakeToolBar() {
 
 void CMainFrame::BindCommands() {
     CKStallView* view = m_pView;
-    Bind(wxEVT_MENU, &CKStallView::OnNewGame, view, CommandId(32774));
-    Bind(wxEVT_MENU, &CKStallView::OnOpenGame, view, CommandId(32776));
-    Bind(wxEVT_MENU, &CKStallView::OnSaveGame, view, CommandId(32777));
-    Bind(wxEVT_MENU, &CKStallView::OnSaveGameAs, view, CommandId(32778));
-    Bind(wxEVT_MENU, &CKStallView::OnOptions, view, CommandId(32781));
-    Bind(wxEVT_MENU, &CKStallView::OnHighScores, view, CommandId(32775));
-    Bind(wxEVT_MENU, &CKStallView::OnFileNew, view, CommandId(57600));
+    Bind(wxEVT_MENU, &CKStallView::OnNewGame, view, CommandId(kNewGameCommand));
+    Bind(wxEVT_MENU, &CKStallView::OnOpenGame, view, CommandId(kOpenGameCommand));
+    Bind(wxEVT_MENU, &CKStallView::OnSaveGame, view, CommandId(kSaveGameCommand));
+    Bind(wxEVT_MENU, &CKStallView::OnSaveGameAs, view, CommandId(kSaveGameAsCommand));
+    Bind(wxEVT_MENU, &CKStallView::OnOptions, view, CommandId(kOptionsCommand));
+    Bind(wxEVT_MENU, &CKStallView::OnHighScores, view, CommandId(kHighScoresCommand));
+    Bind(wxEVT_MENU, &CKStallView::OnFileNew, view, CommandId(kFileNewCommand));
     // The framework's Open and Save: the view's, with the device's file dialog; a game without
     // a file is saved as.
-    Bind(wxEVT_MENU, &CKStallView::OnOpenGame, view, CommandId(57601));
-    Bind(wxEVT_MENU, &CKStallView::OnSaveGame, view, CommandId(57603));
+    Bind(wxEVT_MENU, &CKStallView::OnOpenGame, view, CommandId(kFileOpenCommand));
+    Bind(wxEVT_MENU, &CKStallView::OnSaveGame, view, CommandId(kFileSaveCommand));
     // The document is never marked modified, so closing asks nothing.
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, CommandId(57665));
+        wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, CommandId(kExitCommand));
     CKStallApp& app = wxGetApp();
-    Bind(wxEVT_MENU, &CKStallApp::OnToggleSound, &app, CommandId(32779));
-    Bind(wxEVT_MENU, &CKStallApp::OnToggleSound, &app, CommandId(32780));
-    Bind(wxEVT_UPDATE_UI, &CKStallApp::OnUpdateToggleSound, &app, CommandId(32779));
-    Bind(wxEVT_MENU, &CKStallApp::OnAppAbout, &app, CommandId(57664));
+    Bind(wxEVT_MENU, &CKStallApp::OnToggleSound, &app, CommandId(kSoundCommand));
+    Bind(wxEVT_MENU, &CKStallApp::OnToggleSound, &app, CommandId(kSoundOffCommand));
+    Bind(wxEVT_UPDATE_UI, &CKStallApp::OnUpdateToggleSound, &app, CommandId(kSoundCommand));
+    Bind(wxEVT_MENU, &CKStallApp::OnAppAbout, &app, CommandId(kAboutCommand));
 }
 
 void CMainFrame::SetSoundButtons(bool bPlaySound) {
     // The button to show goes back first, beside the other, whose place it then takes.
-    const int shown = CommandId(bPlaySound ? 32779 : 32780);
-    const int hidden = CommandId(bPlaySound ? 32780 : 32779);
+    const int shown = CommandId(bPlaySound ? kSoundCommand : kSoundOffCommand);
+    const int hidden = CommandId(bPlaySound ? kSoundOffCommand : kSoundCommand);
     ShowTool(shown, true);
     ShowTool(hidden, false);
     GetToolBar()->Realize();

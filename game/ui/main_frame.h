@@ -16,7 +16,7 @@ public:
     ~CMainFrame() override;
 
     CKStallView* GetView() const { return m_pView; }
-    // Exactly one of the two sound buttons shows: command 32779 while sound is on, 32780
+    // Exactly one of the two sound buttons shows: kSoundCommand while sound is on, kSoundOffCommand
     // while it is off.
     void SetSoundButtons(bool bPlaySound);
 

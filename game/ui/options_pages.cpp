@@ -3,6 +3,7 @@
 #include "game/rules/game_text.h"
 #include "game/ui/data_exchange.h"
 #include "game/ui/game_sheet.h"
+#include "resources/game_options_layout.h"
 
 #include <wx/bookctrl.h>
 #include <wx/listbox.h>
@@ -21,9 +22,10 @@ void AcceptDigitsOnly(wxWindow* page, std::initializer_list<const char*> ids) {
 const struct {
     const char* id;
     CopParameterIndex index;
-} kCopEdits[] = {{"1056", kDamage},   {"1045", kDeputyEscape}, {"1049", kDeputyHit},
-                 {"1051", kDropProb}, {"1042", kEscapeProb},   {"1047", kHitProb},
-                 {"1052", kJailCard}, {"1054", kToughness}};
+} kCopEdits[] = {{kDamageEdit, kDamage},         {kDeputyEscapeEdit, kDeputyEscape},
+                 {kDeputyHitEdit, kDeputyHit},   {kDropProbEdit, kDropProb},
+                 {kEscapeProbEdit, kEscapeProb}, {kHitProbEdit, kHitProb},
+                 {kJailCardEdit, kJailCard},     {kToughnessEdit, kToughness}};
 
 } // namespace
 
@@ -48,9 +50,9 @@ bool COptionsPage::TransferDataFromWindow() {
 }
 
 CPageConfigDrugs::CPageConfigDrugs(wxWindow* parent, const std::array<DrugInfo, kDrugCount>& drugs)
-    : COptionsPage(parent, "143"), m_aDrug(drugs) {
-    AcceptDigitsOnly(this, {"1033"});
-    auto* list = static_cast<wxListBox*>(FindWindow(XRCID("1032")));
+    : COptionsPage(parent, kDrugsPage), m_aDrug(drugs) {
+    AcceptDigitsOnly(this, {kMinPriceEdit});
+    auto* list = static_cast<wxListBox*>(FindWindow(XRCID(kDrugList)));
     for (int row = 0; row < kDrugCount; ++row)
         list->Append(FormatText(L"Drug #%d", {row + 1}));
     list->SetSelection(0);
@@ -59,12 +61,12 @@ CPageConfigDrugs::CPageConfigDrugs(wxWindow* parent, const std::array<DrugInfo, 
 }
 
 void CPageConfigDrugs::DoDataExchange(CDataExchange& dx) {
-    dx.Check("1037", m_fields.bCheap);
-    dx.Check("1039", m_fields.bExpensive);
-    dx.Text("1041", m_fields.strCheapStr);
-    dx.Int("1035", m_fields.nMaxPrice);
-    dx.Int("1033", m_fields.nMinPrice);
-    dx.Text("1022", m_fields.strName);
+    dx.Check(kCheapCheck, m_fields.bCheap);
+    dx.Check(kExpensiveCheck, m_fields.bExpensive);
+    dx.Text(kCheapTextEdit, m_fields.strCheapStr);
+    dx.Int(kMaxPriceEdit, m_fields.nMaxPrice);
+    dx.Int(kMinPriceEdit, m_fields.nMinPrice);
+    dx.Text(kDrugNameEdit, m_fields.strName);
 }
 
 void CPageConfigDrugs::ShowRow(int row) {
@@ -90,7 +92,7 @@ bool CPageConfigDrugs::TransferDataFromWindow() {
 
 CPageConfigCops::CPageConfigCops(wxWindow* parent,
                                  const std::array<int, kCopParameterCount>& values)
-    : COptionsPage(parent, "144"), m_anCop(values) {
+    : COptionsPage(parent, kCopsPage), m_anCop(values) {
     for (const auto& edit : kCopEdits)
         AcceptDigitsOnly(this, {edit.id});
     TransferDataToWindow();
@@ -102,18 +104,18 @@ void CPageConfigCops::DoDataExchange(CDataExchange& dx) {
 }
 
 CPageConfigGame::CPageConfigGame(wxWindow* parent, const GameOptions& options)
-    : COptionsPage(parent, "145"), m_bShowMessages(options.bShowMessages),
+    : COptionsPage(parent, kGamePage), m_bShowMessages(options.bShowMessages),
       m_bMaxDragDrop(options.bMaxDragDrop), m_nLoanMultiplier(options.nLoanMultiplier),
       m_nMinLoanAmount(options.nMinLoanAmount) {
-    AcceptDigitsOnly(this, {"1073", "1074"});
+    AcceptDigitsOnly(this, {kLoanMultiplierEdit, kMinLoanEdit});
     TransferDataToWindow();
 }
 
 void CPageConfigGame::DoDataExchange(CDataExchange& dx) {
-    dx.Check("1058", m_bShowMessages);
-    dx.Check("1072", m_bMaxDragDrop);
-    dx.Int("1073", m_nLoanMultiplier);
-    dx.Int("1074", m_nMinLoanAmount);
+    dx.Check(kShowMessagesCheck, m_bShowMessages);
+    dx.Check(kMaxDragDropCheck, m_bMaxDragDrop);
+    dx.Int(kLoanMultiplierEdit, m_nLoanMultiplier);
+    dx.Int(kMinLoanEdit, m_nMinLoanAmount);
 }
 
 void CPageConfigGame::GetValues(GameOptions& options) const {

@@ -2,6 +2,7 @@
 
 #include "game/ui/game_dialog.h"
 #include "platform/gui/ui.h"
+#include "resources/game_quantity_layout.h"
 
 #include <wx/button.h>
 #include <wx/valtext.h>
@@ -10,8 +11,8 @@
 #include <memory>
 
 CDlgQuantity::CDlgQuantity(wxWindow* parent, const QuantityRequest& request)
-    : CDlgQuantity(parent, request, "133", wxSize(136, 100)) {
-    XRCCTRL(*this, "1048", wxStaticText)->SetLabel(request.strPrompt);
+    : CDlgQuantity(parent, request, kQuantityDialog, wxSize(136, 100)) {
+    XRCCTRL(*this, kQuantityPromptText, wxStaticText)->SetLabel(request.strPrompt);
 }
 
 CDlgQuantity::CDlgQuantity(wxWindow* parent, const QuantityRequest& request, const char* id,
@@ -19,11 +20,11 @@ CDlgQuantity::CDlgQuantity(wxWindow* parent, const QuantityRequest& request, con
     : m_quantity(request) {
     LoadGameDialog(*this, parent, id, clientSize);
     SetTitle(request.strCaption);
-    XRCCTRL(*this, "1050", wxStaticText)->SetLabel(request.strInfo);
-    m_ctlSlider = XRCCTRL(*this, "1006", wxSlider);
-    m_editQuantity = XRCCTRL(*this, "1043", wxTextCtrl);
-    m_staticPayout = dynamic_cast<wxStaticText*>(FindWindow(XRCID("1031")));
-    m_staticProfit = dynamic_cast<wxStaticText*>(FindWindow(XRCID("1030")));
+    XRCCTRL(*this, kQuantityInfoText, wxStaticText)->SetLabel(request.strInfo);
+    m_ctlSlider = XRCCTRL(*this, kQuantitySlider, wxSlider);
+    m_editQuantity = XRCCTRL(*this, kQuantityEdit, wxTextCtrl);
+    m_staticPayout = dynamic_cast<wxStaticText*>(FindWindow(XRCID(kPayoutText)));
+    m_staticProfit = dynamic_cast<wxStaticText*>(FindWindow(XRCID(kProfitText)));
     m_editQuantity->SetValidator(wxTextValidator(wxFILTER_DIGITS));
     // A slider cannot have a range of one value; the one position past it is never taken.
     m_ctlSlider->SetRange(m_quantity.m_nMin, std::max(m_quantity.m_nMin + 1, m_quantity.m_nMax));
@@ -32,7 +33,7 @@ CDlgQuantity::CDlgQuantity(wxWindow* parent, const QuantityRequest& request, con
     m_editQuantity->SetFocus();
     m_editQuantity->SelectAll();
 
-    Bind(wxEVT_BUTTON, &CDlgQuantity::OnMax, this, XRCID("1011"));
+    Bind(wxEVT_BUTTON, &CDlgQuantity::OnMax, this, XRCID(kMaxButton));
     Bind(wxEVT_BUTTON, &CDlgQuantity::OnOK, this, wxID_OK);
     m_ctlSlider->Bind(wxEVT_SLIDER, &CDlgQuantity::OnHScroll, this);
     m_editQuantity->Bind(wxEVT_TEXT, &CDlgQuantity::OnChangeQuantity, this);
@@ -83,7 +84,7 @@ void CDlgQuantity::ShowSliderAndPayout() {
 }
 
 CDlgSellDrugs::CDlgSellDrugs(wxWindow* parent, const QuantityRequest& request)
-    : CDlgQuantity(parent, request, "142", wxSize(136, 116)) {}
+    : CDlgQuantity(parent, request, kSellDrugsDialog, wxSize(136, 116)) {}
 
 std::optional<int> AskQuantityDialog(wxWindow* parent, const QuantityRequest& request) {
     std::unique_ptr<CDlgQuantity> dialog;

@@ -3,15 +3,16 @@
 #include "game/rules/kstall_doc.h"
 #include "game/rules/travel.h"
 #include "game/ui/game_dialog.h"
+#include "resources/game_travel_layout.h"
 
 #include <wx/button.h>
 #include <wx/stattext.h>
 #include <wx/xrc/xmlres.h>
 
 CDlgJet::CDlgJet(wxWindow* parent, const CKStallDoc& doc) : m_rows(JetDestinations(doc)) {
-    LoadGameDialog(*this, parent, "132", wxSize(136, 152));
-    m_listDistricts = XRCCTRL(*this, "1020", wxListBox);
-    XRCCTRL(*this, "1024", wxStaticText)->SetLabel(JetLocationText(doc));
+    LoadGameDialog(*this, parent, kJetDialog, wxSize(136, 152));
+    m_listDistricts = XRCCTRL(*this, kDistrictList, wxListBox);
+    XRCCTRL(*this, kLocationText, wxStaticText)->SetLabel(JetLocationText(doc));
     for (int district : m_rows)
         m_listDistricts->Append(doc.m_aDistrict[district].strName);
     m_listDistricts->SetSelection(0);
@@ -27,8 +28,8 @@ void CDlgJet::OnOK(wxCommandEvent&) {
 }
 
 CDlgNewGame::CDlgNewGame(wxWindow* parent, const CKStallDoc& doc) {
-    LoadGameDialog(*this, parent, "131", wxSize(136, 152));
-    m_listDistricts = XRCCTRL(*this, "1020", wxListBox);
+    LoadGameDialog(*this, parent, kNewGameDialog, wxSize(136, 152));
+    m_listDistricts = XRCCTRL(*this, kDistrictList, wxListBox);
     for (const DistrictInfo& district : doc.m_aDistrict)
         m_listDistricts->Append(district.strName);
     m_listDistricts->SetSelection(0);
@@ -45,10 +46,10 @@ void CDlgNewGame::OnOK(wxCommandEvent&) {
 }
 
 CDlgEnterName::CDlgEnterName(wxWindow* parent, const wxString& name, const wxString& rank) {
-    LoadGameDialog(*this, parent, "141", wxSize(136, 74));
-    m_editName = XRCCTRL(*this, "1022", wxTextCtrl);
+    LoadGameDialog(*this, parent, kEnterNameDialog, wxSize(136, 74));
+    m_editName = XRCCTRL(*this, kPlayerNameEdit, wxTextCtrl);
     m_editName->ChangeValue(name);
-    XRCCTRL(*this, "1060", wxStaticText)->SetLabel(rank);
+    XRCCTRL(*this, kRankText, wxStaticText)->SetLabel(rank);
     // The phone raised its soft keyboard here: the edit takes the keys, ready to be typed over.
     m_editName->SetFocus();
     m_editName->SelectAll();

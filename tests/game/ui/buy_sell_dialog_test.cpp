@@ -3,6 +3,9 @@
 #include "game/ui/cop_chase_dialog.h"
 #include "game/ui/game_dialog.h"
 #include "game/ui/quantity_dialogs.h"
+#include "resources/game_cop_chase_layout.h"
+#include "resources/game_quantity_layout.h"
+#include "resources/game_trading_layout.h"
 #include "tests/game/ui/dialog_host.h"
 
 #include <gtest/gtest.h>
@@ -14,19 +17,19 @@ constexpr int kAcid = 0, kCocaine = 1, kHeroin = 3, kXanax = 5;
 using Cells = std::vector<std::vector<wxString>>;
 
 wxListCtrl* Sale(CDlgBuySell& dialog) {
-    return Find<wxListCtrl>(dialog, "1005");
+    return Find<wxListCtrl>(dialog, kDrugsForSaleList);
 }
 
 wxListCtrl* Holding(CDlgBuySell& dialog) {
-    return Find<wxListCtrl>(dialog, "1002");
+    return Find<wxListCtrl>(dialog, kYourDrugsList);
 }
 
 wxString Cash(CDlgBuySell& dialog) {
-    return Label(dialog, "1055");
+    return Label(dialog, kTradeCashText);
 }
 
 wxString Coat(CDlgBuySell& dialog) {
-    return Label(dialog, "1053");
+    return Label(dialog, kTradeCoatText);
 }
 
 class BuySell : public testing::Test {
@@ -66,11 +69,12 @@ TEST_F(BuySell, BuyAsksHowManyAndKeepsTheMarketRowSelected) {
         SelectRow(Sale(dialog), 0);
         game.script.Next<CDlgQuantity>([](CDlgQuantity& amount) {
             EXPECT_EQ(amount.GetTitle(), "Buying Acid");
-            EXPECT_EQ(Label(amount, "1050"), "You can afford 5\nYou have enough room for 5");
-            ClickId(amount, "1011");
+            EXPECT_EQ(Label(amount, kQuantityInfoText),
+                      "You can afford 5\nYou have enough room for 5");
+            ClickId(amount, kMaxButton);
             ClickId(amount, "wxID_OK");
         });
-        ClickId(dialog, "1008");
+        ClickId(dialog, kBuyDrugButton);
         EXPECT_EQ(Rows(Holding(dialog)), (Cells{{"Acid", "15", "110"}}));
         EXPECT_EQ(Cash(dialog), "Cash $1350");
         EXPECT_EQ(Coat(dialog), "Coat (100/100)");
@@ -92,7 +96,7 @@ TEST_F(BuySell, RowsOfDrugsWithOneNameEachTradeAsThemselves) {
     game.script.Run(dialog, [&] {
         SelectRow(Sale(dialog), 2);
         game.script.Next<CDlgQuantity>([](CDlgQuantity& amount) { ClickId(amount, "wxID_OK"); });
-        ClickId(dialog, "1008");
+        ClickId(dialog, kBuyDrugButton);
     });
     EXPECT_EQ(game.doc.m_aDrugHeld[kXanax], (DrugHolding{500, 1}));
     EXPECT_EQ(game.doc.m_aDrugHeld[kAcid].nUnits, 0);
@@ -113,7 +117,7 @@ TEST_F(BuySell, BuyRefusesWhatCannotBePaidOrCarried) {
         game.script.Answer(wxID_OK);
         game.script.Run(dialog, [&] {
             SelectRow(Sale(dialog), 0);
-            ClickId(dialog, "1008");
+            ClickId(dialog, kBuyDrugButton);
         });
         EXPECT_EQ(game.script.Told().back(), c.refusal);
         EXPECT_EQ(game.doc.m_nCash, c.cash);
@@ -140,12 +144,12 @@ TEST(BuySellTable, SellingPartKeepsTheRowAndSellingAllRemovesIt) {
             SelectRow(Holding(dialog), 0);
             sale.script.Next<CDlgSellDrugs>([&](CDlgSellDrugs& amount) {
                 EXPECT_EQ(amount.GetTitle(), "Selling Acid");
-                EXPECT_EQ(Label(amount, "1031"), "$1000");
-                EXPECT_EQ(Label(amount, "1030"), "$200");
-                Find<wxTextCtrl>(amount, "1043")->SetValue(c.typed);
+                EXPECT_EQ(Label(amount, kPayoutText), "$1000");
+                EXPECT_EQ(Label(amount, kProfitText), "$200");
+                Find<wxTextCtrl>(amount, kQuantityEdit)->SetValue(c.typed);
                 ClickId(amount, "wxID_OK");
             });
-            ClickId(dialog, "1012");
+            ClickId(dialog, kSellDrugButton);
             EXPECT_EQ(Rows(Holding(dialog)), c.rows) << c.typed;
             EXPECT_EQ(Cash(dialog), wxString::Format("Cash $%d", c.cash));
         });
@@ -169,11 +173,12 @@ TEST_F(BuySell, DropBringsThePoliceAndTheListsShowWhatTheyLeft) {
         SelectRow(Holding(dialog), 1);
         game.script.Next<CDlgQuantity>([&](CDlgQuantity& amount) {
             EXPECT_EQ(amount.GetTitle(), "Dropping Pot");
-            EXPECT_EQ(Label(amount, "1050"), "\nYou are carrying 5");
-            game.script.Next<CDlgCopChase>([](CDlgCopChase& chase) { ClickId(chase, "1018"); });
+            EXPECT_EQ(Label(amount, kQuantityInfoText), "\nYou are carrying 5");
+            game.script.Next<CDlgCopChase>(
+                [](CDlgCopChase& chase) { ClickId(chase, kStayButton); });
             ClickId(amount, "wxID_OK");
         });
-        ClickId(dialog, "1015");
+        ClickId(dialog, kDropDrugButton);
         EXPECT_TRUE(Rows(Holding(dialog)).empty());
         EXPECT_EQ(Cash(dialog), "Cash $0");
         EXPECT_EQ(Coat(dialog), "Coat (0/100)");
@@ -198,10 +203,10 @@ TEST_F(BuySell, DropWhosePoliceKillThePlayerEndsTheDialog) {
     const int result = game.script.Run(dialog, [&] {
         SelectRow(Holding(dialog), 0);
         game.script.Next<CDlgQuantity>([&](CDlgQuantity& amount) {
-            game.script.Next<CDlgCopChase>([](CDlgCopChase& chase) { ClickId(chase, "1009"); });
+            game.script.Next<CDlgCopChase>([](CDlgCopChase& chase) { ClickId(chase, kRunButton); });
             ClickId(amount, "wxID_OK");
         });
-        ClickId(dialog, "1015");
+        ClickId(dialog, kDropDrugButton);
     });
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_EQ(game.doc.m_nHealth, 0);
@@ -219,7 +224,9 @@ void Drag(CDlgBuySell& dialog, const char* list, long row, Onto onto) {
     begin.SetEventObject(source);
     begin.m_itemIndex = row;
     source->ProcessWindowEvent(begin);
-    const char* target = onto == Onto::Sale ? "1005" : onto == Onto::Holding ? "1002" : "1015";
+    const char* target = onto == Onto::Sale      ? kDrugsForSaleList
+                         : onto == Onto::Holding ? kYourDrugsList
+                                                 : kDropDrugButton;
     const wxPoint point =
         Find<wxWindow>(dialog, target)->GetScreenRect().GetBottomRight() - wxPoint(5, 5);
     wxMouseEvent move(wxEVT_MOTION);
@@ -240,11 +247,11 @@ TEST(BuySellTable, DragOntoTheOtherListBuysTheMostOrSellsEverything) {
         Onto onto;
         int acid, cash;
     } cases[] = {
-        {"market onto coat", "1005", Onto::Holding, 3 + 2, 2000 - 2 * 1000},
-        {"market onto market", "1005", Onto::Sale, 3, 2000},
-        {"market onto a button", "1005", Onto::Buttons, 3, 2000},
-        {"coat onto market", "1002", Onto::Sale, 0, 2000 + 3 * 1000},
-        {"coat onto coat", "1002", Onto::Holding, 3, 2000},
+        {"market onto coat", kDrugsForSaleList, Onto::Holding, 3 + 2, 2000 - 2 * 1000},
+        {"market onto market", kDrugsForSaleList, Onto::Sale, 3, 2000},
+        {"market onto a button", kDrugsForSaleList, Onto::Buttons, 3, 2000},
+        {"coat onto market", kYourDrugsList, Onto::Sale, 0, 2000 + 3 * 1000},
+        {"coat onto coat", kYourDrugsList, Onto::Holding, 3, 2000},
     };
     for (const auto& c : cases) {
         GuiGame drag;
@@ -266,12 +273,13 @@ TEST_F(BuySell, DragWithoutMaxAsksAboutTheDraggedRowAsTheButtonsDo) {
     CDlgBuySell dialog(nullptr, game.doc);
     std::vector<wxString> asked;
     game.script.Run(dialog, [&] {
-        for (const auto& [list, onto] : {std::pair{"1005", Onto::Holding}, {"1002", Onto::Sale}}) {
+        for (const auto& [list, onto] :
+             {std::pair{kDrugsForSaleList, Onto::Holding}, {kYourDrugsList, Onto::Sale}}) {
             game.script.Next<CDlgQuantity>([&](CDlgQuantity& amount) {
                 asked.push_back(amount.GetTitle());
                 ClickId(amount, "wxID_CANCEL");
             });
-            Drag(dialog, list, list == std::string("1005") ? 1 : 0, onto);
+            Drag(dialog, list, list == std::string(kDrugsForSaleList) ? 1 : 0, onto);
         }
     });
     EXPECT_EQ(asked, (std::vector<wxString>{"Buying Heroin", "Selling Heroin"}));

@@ -1,5 +1,6 @@
 #include "game/ui/cop_chase_dialog.h"
 
+#include "resources/game_cop_chase_layout.h"
 #include "tests/game/ui/dialog_host.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +24,9 @@ std::ostream& operator<<(std::ostream& out, const Shown& s) {
 }
 
 Shown ShownBy(CDlgCopChase& dialog) {
-    return {Label(dialog, "1063"), Label(dialog, "1057"),
-            Find<CHealthBar>(dialog, "1029")->GetValue(), Label(dialog, "1059"),
-            Find<wxButton>(dialog, "1013")->IsEnabled()};
+    return {Label(dialog, kChaseHeaderText), Label(dialog, kChaseHealthText),
+            Find<CHealthBar>(dialog, kChaseHealthBar)->GetValue(), Label(dialog, kChaseGunsText),
+            Find<wxButton>(dialog, kFightButton)->IsEnabled()};
 }
 
 constexpr int kSnubNose = 2;
@@ -62,11 +63,11 @@ TEST(CopChaseDialog, AFightKillsADeputyAndTheChaseGoesOnUntilTheRunSucceeds) {
     game.script.Answer(wxID_OK);
     game.script.Answer(wxID_OK);
     const int result = game.script.Run(dialog, [&] {
-        ClickId(dialog, "1013");
+        ClickId(dialog, kFightButton);
         ASSERT_TRUE(dialog.IsModal());
         EXPECT_EQ(ShownBy(dialog), (Shown{"Office Grimble is chasing you!", "97", 97, "1", true}));
         game.random.Add({{0, 100, 69}});
-        ClickId(dialog, "1009");
+        ClickId(dialog, kRunButton);
     });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(game.script.Told(), (std::vector<wxString>{"You got one, man!\n\nHe's firing on you, "
@@ -80,9 +81,9 @@ TEST(CopChaseDialog, AVolleyThatKillsShowsNoHealthAndEndsTheChase) {
     CDlgCopChase dialog(nullptr, game.doc, 1);
     game.random.Add({{0, 100, 99}, {0, 100, 0}, {0, 5, 3}});
     game.script.Answer(wxID_OK);
-    EXPECT_EQ(game.script.Run(dialog, [&] { ClickId(dialog, "1009"); }), wxID_OK);
-    EXPECT_EQ(Find<CHealthBar>(dialog, "1029")->GetValue(), 0);
-    EXPECT_EQ(Label(dialog, "1057"), "0");
+    EXPECT_EQ(game.script.Run(dialog, [&] { ClickId(dialog, kRunButton); }), wxID_OK);
+    EXPECT_EQ(Find<CHealthBar>(dialog, kChaseHealthBar)->GetValue(), 0);
+    EXPECT_EQ(Label(dialog, kChaseHealthText), "0");
     EXPECT_EQ(game.script.Told().back(),
               "You can't lose him!\n\nHe's firing on you, man!\nYou've been hit for 3!\nHe "
               "wasted you, man!  What a drag!");
@@ -98,7 +99,7 @@ TEST(CopChaseDialog, OnlyTheButtonsEndTheChase) {
         dialog.ProcessWindowEvent(escape);
         dialog.Close();
         ASSERT_TRUE(dialog.IsModal());
-        ClickId(dialog, "1018");
+        ClickId(dialog, kStayButton);
     });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(

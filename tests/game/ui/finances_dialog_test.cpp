@@ -1,6 +1,8 @@
 #include "game/ui/finances_dialog.h"
 
 #include "game/ui/quantity_dialogs.h"
+#include "resources/game_finances_layout.h"
+#include "resources/game_quantity_layout.h"
 #include "tests/game/ui/dialog_host.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +13,8 @@ namespace {
 // The values shown: day, cash, bank, debt, total.
 std::vector<wxString> Values(CDlgFinances& dialog) {
     std::vector<wxString> values;
-    for (const char* id : {"1027", "1004", "1019", "1021", "1023"})
+    for (const char* id : {kFinancesDayText, kFinancesCashText, kFinancesBankText,
+                           kFinancesDebtText, kFinancesTotalText})
         values.push_back(Label(dialog, id));
     return values;
 }
@@ -19,7 +22,7 @@ std::vector<wxString> Values(CDlgFinances& dialog) {
 // Deposit, Withdrawl, Borrow and Repay Debt.
 std::vector<bool> Enabled(CDlgFinances& dialog) {
     std::vector<bool> enabled;
-    for (const char* id : {"1010", "1014", "1016", "1026"})
+    for (const char* id : {kDepositButton, kWithdrawButton, kBorrowButton, kRepayButton})
         enabled.push_back(Find<wxButton>(dialog, id)->IsEnabled());
     return enabled;
 }
@@ -27,7 +30,7 @@ std::vector<bool> Enabled(CDlgFinances& dialog) {
 // Works the amount dialog that the button opens: Max, then OK.
 void TakeMost(GuiGame& game, CDlgFinances& dialog, const char* button) {
     game.script.Next<CDlgQuantity>([](CDlgQuantity& amount) {
-        ClickId(amount, "1011");
+        ClickId(amount, kMaxButton);
         ClickId(amount, "wxID_OK");
     });
     ClickId(dialog, button);
@@ -66,9 +69,9 @@ TEST(FinancesDialog, DoneWritesTheMovesBackAndCancelForgetsThem) {
         game.SetMoney(1000, 0, 5500);
         CDlgFinances dialog(nullptr, game.doc);
         const int result = game.script.Run(dialog, [&] {
-            TakeMost(game, dialog, "1016"); // borrows 30 times the cash
-            EXPECT_FALSE(Find<wxButton>(dialog, "1016")->IsEnabled());
-            TakeMost(game, dialog, "1010"); // deposits it all
+            TakeMost(game, dialog, kBorrowButton); // borrows 30 times the cash
+            EXPECT_FALSE(Find<wxButton>(dialog, kBorrowButton)->IsEnabled());
+            TakeMost(game, dialog, kDepositButton); // deposits it all
             EXPECT_EQ(Values(dialog),
                       (std::vector<wxString>{"1/30", "$0", "$31000", "$35500", "$-4500"}));
             EXPECT_EQ(game.doc.m_nCash, 1000);
@@ -88,9 +91,9 @@ TEST(FinancesDialog, WithdrawAndRepayTakeAtMostWhatThereIs) {
     game.SetMoney(100, 700, 400);
     CDlgFinances dialog(nullptr, game.doc);
     game.script.Run(dialog, [&] {
-        TakeMost(game, dialog, "1014");
-        TakeMost(game, dialog, "1026");
-        EXPECT_FALSE(Find<wxButton>(dialog, "1026")->IsEnabled());
+        TakeMost(game, dialog, kWithdrawButton);
+        TakeMost(game, dialog, kRepayButton);
+        EXPECT_FALSE(Find<wxButton>(dialog, kRepayButton)->IsEnabled());
         ClickId(dialog, "wxID_OK");
     });
     EXPECT_EQ(game.doc.m_nCash, 400);

@@ -6,6 +6,9 @@
 #include "game/ui/kstall_view.h"
 #include "game/ui/main_frame.h"
 #include "platform/gui/ui.h"
+#include "resources/game_file_dialog_layout.h"
+#include "resources/game_main_layout.h"
+#include "resources/game_travel_layout.h"
 
 #include <gtest/gtest.h>
 #include <wx/listbox.h>
@@ -25,7 +28,7 @@ DialogStep Press(int button) {
 
 DialogStep ChooseDistrictRow(int row) {
     return [row](wxDialog& dialog) {
-        static_cast<wxListBox*>(dialog.FindWindow(XRCID("1020")))->SetSelection(row);
+        static_cast<wxListBox*>(dialog.FindWindow(XRCID(kDistrictList)))->SetSelection(row);
         Click(dialog.FindWindow(wxID_OK));
     };
 }
@@ -59,7 +62,7 @@ CKStallDoc& GameRun::doc() {
 
 void GameRun::NewGame(int row) {
     m_dialogs.Next<wxDialog>(ChooseDistrictRow(row));
-    Command(32774);
+    Command(kNewGameCommand);
 }
 
 void GameRun::Command(int number) {
@@ -91,7 +94,7 @@ bool GameRun::Enabled(const char* id) {
 }
 
 wxString GameRun::Log() {
-    return static_cast<wxTextCtrl*>(Control("1061"))->GetValue();
+    return static_cast<wxTextCtrl*>(Control(kLogEdit))->GetValue();
 }
 
 // The tree's item of that device folder, expanded down from My Device.
@@ -112,13 +115,13 @@ static wxTreeItemId FolderItem(wxTreeCtrl* tree, const std::wstring& folder) {
 
 void ChooseInFileDialog(CDeviceFileDlg& dialog, const std::wstring& path) {
     const std::size_t slash = path.rfind(L'\\');
-    auto* tree = static_cast<wxTreeCtrl*>(dialog.FindWindow(XRCID("1072")));
+    auto* tree = static_cast<wxTreeCtrl*>(dialog.FindWindow(XRCID(kFileFolderTree)));
     tree->SelectItem(FolderItem(tree, path.substr(0, slash)));
     const wxString name = path.substr(slash + 1);
     if (dialog.GetKind() == CDeviceFileDlg::Kind::Save) {
-        static_cast<wxTextCtrl*>(dialog.FindWindow(XRCID("1075")))->SetValue(name);
+        static_cast<wxTextCtrl*>(dialog.FindWindow(XRCID(kFileNameEdit)))->SetValue(name);
     } else {
-        auto* files = static_cast<wxListBox*>(dialog.FindWindow(XRCID("1073")));
+        auto* files = static_cast<wxListBox*>(dialog.FindWindow(XRCID(kFileList)));
         EXPECT_TRUE(files->SetStringSelection(name)) << "no file " << name;
     }
     Click(dialog.FindWindow(wxID_OK));

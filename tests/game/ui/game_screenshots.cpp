@@ -12,6 +12,10 @@
 #include "game/ui/travel_dialogs.h"
 #include "platform/files.h"
 #include "platform/gui/ui.h"
+#include "resources/game_file_dialog_layout.h"
+#include "resources/game_gun_shop_layout.h"
+#include "resources/game_quantity_layout.h"
+#include "resources/game_trading_layout.h"
 #include "tests/game/ui/dialog_host.h"
 #include "tests/support/window_picture.h"
 
@@ -65,7 +69,7 @@ void Show(wxDialog* dialog, const SavePicture& save) {
 
 void ShowBuySell(const SavePicture& save) {
     auto* dialog = new CDlgBuySell(nullptr, Sample().doc);
-    Find<wxListCtrl>(*dialog, "1005")
+    Find<wxListCtrl>(*dialog, kDrugsForSaleList)
         ->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     Show(dialog, save);
 }
@@ -77,12 +81,12 @@ void ShowBuySellDragging(const SavePicture& save) {
     // Once the dialog was brought to the front for its picture, as a drag starts in a dialog
     // already in front.
     dialog->CallAfter([dialog] {
-        auto* sale = Find<wxListCtrl>(*dialog, "1005");
+        auto* sale = Find<wxListCtrl>(*dialog, kDrugsForSaleList);
         wxListEvent begin(wxEVT_LIST_BEGIN_DRAG, sale->GetId());
         begin.SetEventObject(sale);
         begin.m_itemIndex = 1;
         sale->ProcessWindowEvent(begin);
-        const wxRect target = Find<wxListCtrl>(*dialog, "1002")->GetScreenRect();
+        const wxRect target = Find<wxListCtrl>(*dialog, kYourDrugsList)->GetScreenRect();
         wxMouseEvent move(wxEVT_MOTION);
         move.SetPosition(dialog->ScreenToClient(target.GetPosition() + wxPoint(40, 70)));
         dialog->ProcessWindowEvent(move);
@@ -102,7 +106,7 @@ void ShowSellDrugs(const SavePicture& save) {
     request.nPrice = 2100;
     request.nAvgPrice = 1870;
     auto* dialog = new CDlgSellDrugs(nullptr, request);
-    Slide(Find<wxSlider>(*dialog, "1006"), 8);
+    Slide(Find<wxSlider>(*dialog, kQuantitySlider), 8);
     Show(dialog, save);
 }
 
@@ -116,7 +120,7 @@ void ShowFinances(const SavePicture& save) {
 
 void ShowGunShop(const SavePicture& save) {
     auto* dialog = new CDlgGunShop(nullptr, Sample().doc);
-    Find<wxListCtrl>(*dialog, "1005")
+    Find<wxListCtrl>(*dialog, kGunsForSaleList)
         ->SetItemState(3, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     Show(dialog, save);
 }
@@ -156,10 +160,10 @@ void ShowSaveAs(const SavePicture& save) {
     for (const wchar_t* name : {L"\\My Documents\\northside.ksg", L"\\My Documents\\rich.ksg"})
         ce::WriteFileDurably(name, "");
     auto* dialog = new CDeviceFileDlg(nullptr, CDeviceFileDlg::Kind::Save, L"ksg");
-    auto* tree = Find<wxTreeCtrl>(*dialog, "1072");
+    auto* tree = Find<wxTreeCtrl>(*dialog, kFileFolderTree);
     wxTreeItemIdValue cookie;
     tree->SelectItem(tree->GetFirstChild(tree->GetRootItem(), cookie));
-    Find<wxTextCtrl>(*dialog, "1075")->SetValue("westgate");
+    Find<wxTextCtrl>(*dialog, kFileNameEdit)->SetValue("westgate");
     Show(dialog, save);
 }
 

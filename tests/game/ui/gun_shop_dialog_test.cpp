@@ -1,6 +1,8 @@
 #include "game/ui/gun_shop_dialog.h"
 
 #include "game/ui/quantity_dialogs.h"
+#include "resources/game_gun_shop_layout.h"
+#include "resources/game_quantity_layout.h"
 #include "tests/game/ui/dialog_host.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +15,17 @@ using Cells = std::vector<std::vector<wxString>>;
 constexpr int kDerringer = 0, kThirtyEight = 1, kSnubNose = 2;
 
 wxListCtrl* Holding(CDlgGunShop& dialog) {
-    return Find<wxListCtrl>(dialog, "1002");
+    return Find<wxListCtrl>(dialog, kYourGunsList);
 }
 
 wxListCtrl* Sale(CDlgGunShop& dialog) {
-    return Find<wxListCtrl>(dialog, "1005");
+    return Find<wxListCtrl>(dialog, kGunsForSaleList);
 }
 
 // Buy, Sell and Drop.
 std::vector<bool> Enabled(CDlgGunShop& dialog) {
     std::vector<bool> enabled;
-    for (const char* id : {"1008", "1012", "1015"})
+    for (const char* id : {kBuyGunButton, kSellGunButton, kDropGunButton})
         enabled.push_back(Find<wxButton>(dialog, id)->IsEnabled());
     return enabled;
 }
@@ -39,8 +41,8 @@ TEST(GunShopDialog, ShowsTheShopsGunsBelowTheOnesCarried) {
                                          {"Snub-nose", "$2900", "4", "4"},
                                          {"Saturday Night Special", "$3100", "4", "7"}}));
     EXPECT_EQ(Rows(Holding(dialog)), (Cells{{"Snub-nose", "2900", "2"}}));
-    EXPECT_EQ(Label(dialog, "1055"), "Cash $2000");
-    EXPECT_EQ(Label(dialog, "1053"), "Coat (8/100)");
+    EXPECT_EQ(Label(dialog, kGunShopCashText), "Cash $2000");
+    EXPECT_EQ(Label(dialog, kGunShopCoatText), "Coat (8/100)");
     EXPECT_EQ(Enabled(dialog), (std::vector<bool>{true, true, true}));
     EXPECT_EQ(game.host.sounds, std::vector<std::wstring>{L"Sounds\\Store.wav"});
 }
@@ -52,10 +54,10 @@ TEST(GunShopDialog, BuysOneGunADay) {
     CDlgGunShop dialog(nullptr, game.doc);
     game.script.Run(dialog, [&] {
         SelectRow(Sale(dialog), kThirtyEight);
-        ClickId(dialog, "1008");
+        ClickId(dialog, kBuyGunButton);
     });
     EXPECT_EQ(Rows(Holding(dialog)), (Cells{{".38", "3250", "2"}}));
-    EXPECT_EQ(Label(dialog, "1055"), "Cash $1500");
+    EXPECT_EQ(Label(dialog, kGunShopCashText), "Cash $1500");
     EXPECT_EQ(Enabled(dialog), (std::vector<bool>{false, true, true}));
 }
 
@@ -75,7 +77,7 @@ TEST(GunShopDialog, RefusesAGunThatCannotBePaidOrCarried) {
         game.script.Answer(wxID_OK);
         game.script.Run(dialog, [&] {
             SelectRow(Sale(dialog), kSnubNose);
-            ClickId(dialog, "1008");
+            ClickId(dialog, kBuyGunButton);
         });
         EXPECT_EQ(game.script.Told(), std::vector<wxString>{c.refusal});
         EXPECT_EQ(game.doc.m_aGunHeld[kSnubNose].nCount, 0);
@@ -91,13 +93,13 @@ TEST(GunShopDialog, SellingOrDroppingTheLastGunsRemovesTheirRow) {
         int cash;
         const char* coat;
     } cases[] = {
-        {"1012",
+        {kSellGunButton,
          "1",
          {{"Derringer", "2800", "1"}, {"Snub-nose", "2900", "1"}},
          2000 + 3000,
          "Coat (8/100)"},
-        {"1012", "2", {{"Snub-nose", "2900", "1"}}, 2000 + 2 * 3000, "Coat (4/100)"},
-        {"1015", "2", {{"Snub-nose", "2900", "1"}}, 2000, "Coat (4/100)"},
+        {kSellGunButton, "2", {{"Snub-nose", "2900", "1"}}, 2000 + 2 * 3000, "Coat (4/100)"},
+        {kDropGunButton, "2", {{"Snub-nose", "2900", "1"}}, 2000, "Coat (4/100)"},
     };
     for (const auto& c : cases) {
         GuiGame game;
@@ -107,15 +109,15 @@ TEST(GunShopDialog, SellingOrDroppingTheLastGunsRemovesTheirRow) {
         game.script.Run(dialog, [&] {
             SelectRow(Holding(dialog), 0);
             game.script.Next<CDlgQuantity>([&](CDlgQuantity& amount) {
-                EXPECT_EQ(Label(amount, "1050"), "\nYou are carrying 2");
-                Find<wxTextCtrl>(amount, "1043")->SetValue(c.typed);
+                EXPECT_EQ(Label(amount, kQuantityInfoText), "\nYou are carrying 2");
+                Find<wxTextCtrl>(amount, kQuantityEdit)->SetValue(c.typed);
                 ClickId(amount, "wxID_OK");
             });
             ClickId(dialog, c.button);
         });
         EXPECT_EQ(Rows(Holding(dialog)), c.rows) << c.button << " " << c.typed;
         EXPECT_EQ(game.doc.m_nCash, c.cash) << c.button << " " << c.typed;
-        EXPECT_EQ(Label(dialog, "1053"), c.coat);
+        EXPECT_EQ(Label(dialog, kGunShopCoatText), c.coat);
     }
 }
 
@@ -126,7 +128,7 @@ TEST(GunShopDialog, WithoutGunsSellAndDropAreOff) {
     game.script.Run(dialog, [&] {
         SelectRow(Holding(dialog), 0);
         game.script.Next<CDlgQuantity>([](CDlgQuantity& amount) { ClickId(amount, "wxID_OK"); });
-        ClickId(dialog, "1015");
+        ClickId(dialog, kDropGunButton);
     });
     EXPECT_TRUE(Rows(Holding(dialog)).empty());
     EXPECT_EQ(Enabled(dialog), (std::vector<bool>{true, false, false}));

@@ -2,6 +2,8 @@
 
 #include "game/rules/high_scores.h"
 #include "game/ui/travel_dialogs.h"
+#include "resources/game_high_scores_layout.h"
+#include "resources/game_travel_layout.h"
 #include "tests/game/ui/dialog_host.h"
 #include "tests/support/temp_device.h"
 
@@ -29,7 +31,7 @@ TEST(HighScoresDialog, ListsTheResultsBestFirstWithTheNewOneMarked) {
     device.WriteRegistry(kStored);
     GuiGame game;
     CDlgHighScores dialog(nullptr, game.host, 1);
-    auto* list = Find<wxListCtrl>(dialog, "1003");
+    auto* list = Find<wxListCtrl>(dialog, kScoresList);
     EXPECT_EQ(Rows(list), (Cells{{"Vera", "123456", "Yes"}, {"Quint", "-2000", "No"}}));
     EXPECT_FALSE(Marked(list, 0));
     EXPECT_TRUE(Marked(list, 1));
@@ -43,13 +45,13 @@ TEST(HighScoresDialog, ClearErasesTheListOnlyWhenTheAnswerIsYes) {
         CDlgHighScores dialog(nullptr, game.host);
         game.script.Answer(answer);
         game.script.Run(dialog, [&] {
-            ClickId(dialog, "1017");
+            ClickId(dialog, kClearScoresButton);
             EXPECT_TRUE(dialog.IsModal());
         });
         EXPECT_EQ(game.script.Told(),
                   std::vector<wxString>{"Are you sure you wish to erase all the high scores?"});
         const size_t left = answer == wxID_YES ? 0 : 2;
-        EXPECT_EQ(Rows(Find<wxListCtrl>(dialog, "1003")).size(), left);
+        EXPECT_EQ(Rows(Find<wxListCtrl>(dialog, kScoresList)).size(), left);
         EXPECT_EQ(HighScoreRows().size(), left);
     }
 }
@@ -62,14 +64,14 @@ TEST(HighScoresDialog, AResultThatPlacesIsNamedAndListed) {
     game.doc.m_strPlayerName = L"Ann";
     game.SetMoney(200000, 0, 0);
     game.script.Next<CDlgEnterName>([](CDlgEnterName& dialog) {
-        EXPECT_EQ(Label(dialog, "1060"), "Number 1");
-        Find<wxTextCtrl>(dialog, "1022")->SetValue("Bo");
+        EXPECT_EQ(Label(dialog, kRankText), "Number 1");
+        Find<wxTextCtrl>(dialog, kPlayerNameEdit)->SetValue("Bo");
         ClickId(dialog, "wxID_OK");
     });
     EXPECT_EQ(game.doc.RecordHighScore(), L"You kick ass!  You rank number 1");
     EXPECT_EQ(game.host.sounds, std::vector<std::wstring>{L"Sounds\\Clap.wav"});
     CDlgHighScores dialog(nullptr, game.host, 0);
     EXPECT_EQ(
-        Rows(Find<wxListCtrl>(dialog, "1003")),
+        Rows(Find<wxListCtrl>(dialog, kScoresList)),
         (Cells{{"Bo", "200000", "Yes"}, {"Vera", "123456", "Yes"}, {"Quint", "-2000", "No"}}));
 }

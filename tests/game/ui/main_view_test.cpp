@@ -1,9 +1,13 @@
 #include "game/rules/high_scores.h"
 #include "game/ui/buy_sell_dialog.h"
+#include "game/ui/commands.h"
 #include "game/ui/high_scores_dialog.h"
 #include "game/ui/kstall_view.h"
 #include "game/ui/main_frame.h"
 #include "game/ui/travel_dialogs.h"
+#include "resources/game_high_scores_layout.h"
+#include "resources/game_main_layout.h"
+#include "resources/game_travel_layout.h"
 #include "tests/game/ui/game_run.h"
 #include "tests/support/dialog_script.h"
 
@@ -19,15 +23,17 @@
 
 namespace {
 
-const char* const kValueTexts[] = {"1001", "1021", "1019", "1004", "1023", "1027", "1057", "1059"};
+const char* const kValueTexts[] = {kDistrictText, kDebtText, kBankText,   kCashText,
+                                   kTotalText,    kDayText,  kHealthText, kGunsText};
 
 } // namespace
 
 TEST(MainWindow, StartsOnTheSplashAlone) {
     GameRun run;
     EXPECT_TRUE(run.view().FindWindow("KStallSplashScreen"));
-    for (const char* id : {"1064", "1027", "1001", "1004", "1061", "1029", "1034", "1040", "1036",
-                           "1038", "1007", "1044"})
+    for (const char* id :
+         {kDayLabel, kDayText, kDistrictText, kCashText, kLogEdit, kHealthBar, kJetButton,
+          kEndGameButton, kBuySellButton, kFinancesButton, kGunsButton, kHospitalButton})
         EXPECT_FALSE(run.Shown(id)) << id;
     for (const char* id : kValueTexts)
         EXPECT_EQ(run.Text(id), "") << id;
@@ -37,33 +43,33 @@ TEST(MainWindow, NewGameShowsTheRecord) {
     GameRun run;
     run.NewGame(1);
     EXPECT_FALSE(run.view().FindWindow("KStallSplashScreen"));
-    EXPECT_EQ(run.Text("1001"), "Old Quarter");
-    EXPECT_EQ(run.Text("1027"), "1/30");
-    EXPECT_EQ(run.Text("1004"), "$2000");
-    EXPECT_EQ(run.Text("1021"), "$5500");
-    EXPECT_EQ(run.Text("1019"), "$0");
-    EXPECT_EQ(run.Text("1023"), "$-3500");
-    EXPECT_EQ(run.Text("1057"), "100");
-    EXPECT_EQ(run.Text("1059"), "0");
+    EXPECT_EQ(run.Text(kDistrictText), "Old Quarter");
+    EXPECT_EQ(run.Text(kDayText), "1/30");
+    EXPECT_EQ(run.Text(kCashText), "$2000");
+    EXPECT_EQ(run.Text(kDebtText), "$5500");
+    EXPECT_EQ(run.Text(kBankText), "$0");
+    EXPECT_EQ(run.Text(kTotalText), "$-3500");
+    EXPECT_EQ(run.Text(kHealthText), "100");
+    EXPECT_EQ(run.Text(kGunsText), "0");
     EXPECT_EQ(run.view().GetPathName(), L"Kerbstall");
-    EXPECT_TRUE(run.Shown("1034"));
-    EXPECT_FALSE(run.Shown("1040"));
-    EXPECT_FALSE(run.Enabled("1038"));
-    EXPECT_TRUE(run.Enabled("1007"));
-    EXPECT_FALSE(run.Enabled("1044"));
+    EXPECT_TRUE(run.Shown(kJetButton));
+    EXPECT_FALSE(run.Shown(kEndGameButton));
+    EXPECT_FALSE(run.Enabled(kFinancesButton));
+    EXPECT_TRUE(run.Enabled(kGunsButton));
+    EXPECT_FALSE(run.Enabled(kHospitalButton));
 }
 
 TEST(MainWindow, NewGameCancelledKeepsTheGameOn) {
     GameRun run;
     run.dialogs().Next<wxDialog>(Press(wxID_CANCEL));
-    run.Command(32774);
+    run.Command(kNewGameCommand);
     EXPECT_TRUE(run.view().FindWindow("KStallSplashScreen"));
     run.NewGame(3);
     run.doc().m_nCash = 999;
     run.dialogs().Next<wxDialog>(Press(wxID_CANCEL));
-    run.Command(32774);
+    run.Command(kNewGameCommand);
     EXPECT_EQ(run.doc().m_nCash, 999);
-    EXPECT_EQ(run.Text("1001"), "Midtown");
+    EXPECT_EQ(run.Text(kDistrictText), "Midtown");
     EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(&run.frame()));
 }
 
@@ -81,12 +87,12 @@ TEST(MainWindow, ServicesAndTheLastDay) {
         run.doc().m_nDistrict = c.district;
         run.doc().m_nDay = c.day;
         run.view().RefreshDisplay();
-        EXPECT_EQ(run.Enabled("1038"), c.finances) << c.district;
-        EXPECT_EQ(run.Enabled("1007"), c.guns) << c.district;
-        EXPECT_EQ(run.Enabled("1044"), c.hospital) << c.district;
-        EXPECT_EQ(run.Shown("1040"), c.endGame) << c.day;
-        EXPECT_EQ(run.Shown("1034"), !c.endGame) << c.day;
-        EXPECT_EQ(run.Text("1001"), run.doc().m_aDistrict[c.district].strName);
+        EXPECT_EQ(run.Enabled(kFinancesButton), c.finances) << c.district;
+        EXPECT_EQ(run.Enabled(kGunsButton), c.guns) << c.district;
+        EXPECT_EQ(run.Enabled(kHospitalButton), c.hospital) << c.district;
+        EXPECT_EQ(run.Shown(kEndGameButton), c.endGame) << c.day;
+        EXPECT_EQ(run.Shown(kJetButton), !c.endGame) << c.day;
+        EXPECT_EQ(run.Text(kDistrictText), run.doc().m_aDistrict[c.district].strName);
     }
 }
 
@@ -103,18 +109,18 @@ TEST(MainWindow, JetToTheLastDays) {
         for (std::size_t box = 0; box < c.told.size(); ++box)
             run.dialogs().Answer(wxID_OK);
         run.dialogs().Next<wxDialog>(ChooseDistrictRow(0));
-        run.Click("1034");
-        EXPECT_EQ(run.Text("1027"), wxString::Format("%d/30", c.day));
+        run.Click(kJetButton);
+        EXPECT_EQ(run.Text(kDayText), wxString::Format("%d/30", c.day));
         EXPECT_EQ(run.dialogs().Told(), c.told);
         run.dialogs().TakeShown();
-        EXPECT_EQ(run.Shown("1040"), c.endGame);
-        EXPECT_EQ(run.Shown("1034"), !c.endGame);
+        EXPECT_EQ(run.Shown(kEndGameButton), c.endGame);
+        EXPECT_EQ(run.Shown(kJetButton), !c.endGame);
     }
     // Closing Buy/Sell on the last day keeps End Game in Jet's place.
     run.dialogs().Next<wxDialog>(Press(wxID_OK));
-    run.Click("1036");
-    EXPECT_TRUE(run.Shown("1040"));
-    EXPECT_FALSE(run.Shown("1034"));
+    run.Click(kBuySellButton);
+    EXPECT_TRUE(run.Shown(kEndGameButton));
+    EXPECT_FALSE(run.Shown(kJetButton));
 }
 
 TEST(MainWindow, Hospital) {
@@ -132,7 +138,7 @@ TEST(MainWindow, Hospital) {
         run.doc().m_nCash = 5000;
         run.view().RefreshDisplay();
         run.dialogs().Answer(c.answer == wxID_NONE ? wxID_OK : c.answer);
-        run.Click("1044");
+        run.Click(kHospitalButton);
         const std::vector<ShownBox> shown = run.dialogs().TakeShown();
         ASSERT_EQ(shown.size(), 1u) << c.health;
         const wxString question = shown[0].text;
@@ -147,9 +153,9 @@ TEST(MainWindow, Hospital) {
             ASSERT_TRUE(question.AfterFirst('$').BeforeFirst(' ').ToLong(&fee)) << question;
         }
         EXPECT_EQ(run.doc().m_nHealth, c.healthAfter);
-        EXPECT_EQ(run.Text("1057"), std::to_string(c.healthAfter));
+        EXPECT_EQ(run.Text(kHealthText), std::to_string(c.healthAfter));
         EXPECT_EQ(run.doc().m_nCash, 5000 - fee);
-        EXPECT_EQ(run.Text("1004"), "$" + std::to_string(5000 - fee));
+        EXPECT_EQ(run.Text(kCashText), "$" + std::to_string(5000 - fee));
     }
 }
 
@@ -160,9 +166,9 @@ TEST(MainWindow, EndOfGameRecordsTheResultAndLeadsOn) {
         const char* button;
         DialogStep newGame;
         bool ended;
-    } cases[] = {{100, "1040", Press(wxID_CANCEL), true},
-                 {100, "1040", ChooseDistrictRow(2), false},
-                 {0, "1036", Press(wxID_CANCEL), true}};
+    } cases[] = {{100, kEndGameButton, Press(wxID_CANCEL), true},
+                 {100, kEndGameButton, ChooseDistrictRow(2), false},
+                 {0, kBuySellButton, Press(wxID_CANCEL), true}};
     for (const auto& c : cases) {
         GameRun run;
         run.NewGame();
@@ -177,11 +183,11 @@ TEST(MainWindow, EndOfGameRecordsTheResultAndLeadsOn) {
         long marked = -2;
         wxString cancelText;
         run.dialogs().Next<CDlgEnterName>([](CDlgEnterName& name) {
-            Find<wxTextCtrl>(name, "1022")->SetValue("Rita");
+            Find<wxTextCtrl>(name, kPlayerNameEdit)->SetValue("Rita");
             Click(name.FindWindow(wxID_OK));
         });
         run.dialogs().Next<CDlgHighScores>([&](CDlgHighScores& scores) {
-            marked = Find<wxListCtrl>(scores, "1003")
+            marked = Find<wxListCtrl>(scores, kScoresList)
                          ->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
             Click(scores.FindWindow(wxID_OK));
         });
@@ -196,8 +202,8 @@ TEST(MainWindow, EndOfGameRecordsTheResultAndLeadsOn) {
         EXPECT_EQ(cancelText, "Exit");
         EXPECT_EQ(wxTheApp->IsScheduledForDestruction(&run.frame()), c.ended);
         if (!c.ended) {
-            EXPECT_EQ(run.Text("1001"), "Riverside Park");
-            EXPECT_EQ(run.Text("1027"), "1/30");
+            EXPECT_EQ(run.Text(kDistrictText), "Riverside Park");
+            EXPECT_EQ(run.Text(kDayText), "1/30");
             EXPECT_EQ(run.doc().m_bGameOver, 0);
         }
     }
@@ -207,11 +213,11 @@ TEST(MainWindow, HighScoresAndAbout) {
     GameRun run;
     long marked = -2;
     run.dialogs().Next<CDlgHighScores>([&](CDlgHighScores& scores) {
-        marked = Find<wxListCtrl>(scores, "1003")
+        marked = Find<wxListCtrl>(scores, kScoresList)
                      ->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
         Click(scores.FindWindow(wxID_OK));
     });
-    run.Command(32775);
+    run.Command(kHighScoresCommand);
     EXPECT_EQ(marked, -1);
 
     std::vector<wxString> pages;
@@ -220,7 +226,7 @@ TEST(MainWindow, HighScoresAndAbout) {
             pages.push_back(sheet.GetBookCtrl()->GetPageText(page));
         Click(sheet.FindWindow(wxID_OK));
     });
-    run.Command(57664);
+    run.Command(kAboutCommand);
     EXPECT_EQ(pages, (std::vector<wxString>{"General", "Source", "Graphics"}));
 }
 
@@ -231,10 +237,10 @@ TEST(MainWindow, FrameworkNewKeepsTheGame) {
     run.doc().m_nDay = 12;
     const auto prices = run.doc().m_anPrice;
     run.view().SetLog(L"Addicts are buying Heroin at ridiculous prices!\r\n");
-    run.Command(57600);
+    run.Command(kFileNewCommand);
     EXPECT_EQ(run.Log(), "");
     EXPECT_EQ(run.doc().m_nCash, 777);
     EXPECT_EQ(run.doc().m_anPrice, prices);
-    EXPECT_EQ(run.Text("1027"), "12/30");
-    EXPECT_EQ(run.Text("1004"), "$777");
+    EXPECT_EQ(run.Text(kDayText), "12/30");
+    EXPECT_EQ(run.Text(kCashText), "$777");
 }

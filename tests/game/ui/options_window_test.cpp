@@ -1,6 +1,8 @@
+#include "game/ui/commands.h"
 #include "game/ui/kstall_view.h"
 #include "game/ui/main_frame.h"
 #include "platform/gui/ui.h"
+#include "resources/game_options_layout.h"
 #include "tests/game/ui/game_run.h"
 #include "tests/support/dialog_script.h"
 
@@ -22,7 +24,7 @@ wxTextCtrl* Edit(const char* id) {
 }
 
 void SelectDrug(int row) {
-    auto* list = static_cast<wxListBox*>(Sheet()->FindWindow(XRCID("1032")));
+    auto* list = static_cast<wxListBox*>(Sheet()->FindWindow(XRCID(kDrugList)));
     list->SetSelection(row);
     wxCommandEvent change(wxEVT_LISTBOX, list->GetId());
     change.SetInt(row);
@@ -37,7 +39,7 @@ void PressOnSheet(int button) {
 // Runs the Options command with drive working the sheet.
 void Options(GameRun& run, std::function<void()> drive) {
     run.dialogs().Next<wxDialog>([drive](wxDialog&) { drive(); });
-    run.Command(32781);
+    run.Command(kOptionsCommand);
 }
 
 } // namespace
@@ -66,7 +68,7 @@ TEST(OptionsWindow, ValuesOutsideTheirRangeAreRefused) {
     bool stayedOpen = false;
     Options(run, [&] {
         Sheet()->GetBookCtrl()->SetSelection(1);
-        Edit("1042")->SetValue("0");
+        Edit(kEscapeProbEdit)->SetValue("0");
         PressOnSheet(wxID_OK);
         // Nor can the page be left.
         Sheet()->GetBookCtrl()->SetSelection(2);
@@ -91,13 +93,13 @@ TEST(OptionsWindow, DrugRowsKeepTheirEditsUntilTheSheetCloses) {
         GameRun run;
         wxString shownAgain;
         Options(run, [&] {
-            Edit("1022")->SetValue("LSD");
-            Edit("1035")->SetValue("5000");
+            Edit(kDrugNameEdit)->SetValue("LSD");
+            Edit(kMaxPriceEdit)->SetValue("5000");
             if (c.reselect) {
                 SelectDrug(1);
-                EXPECT_EQ(Edit("1022")->GetValue(), "Cocaine");
+                EXPECT_EQ(Edit(kDrugNameEdit)->GetValue(), "Cocaine");
                 SelectDrug(0);
-                shownAgain = Edit("1022")->GetValue();
+                shownAgain = Edit(kDrugNameEdit)->GetValue();
             }
             PressOnSheet(c.button);
         });
@@ -114,9 +116,9 @@ TEST(OptionsWindow, ARefusedPriceKeepsItAndTheFieldsAfterIt) {
     DialogScript& boxes = run.dialogs();
     boxes.Answer(wxID_OK);
     Options(run, [] {
-        Edit("1041")->SetValue("Acid for all!");
-        Edit("1035")->SetValue("lots");
-        Edit("1022")->SetValue("LSD");
+        Edit(kCheapTextEdit)->SetValue("Acid for all!");
+        Edit(kMaxPriceEdit)->SetValue("lots");
+        Edit(kDrugNameEdit)->SetValue("LSD");
         // The row is left all the same, with what was taken before the refused price.
         SelectDrug(1);
         PressOnSheet(wxID_OK);
@@ -132,7 +134,7 @@ TEST(OptionsWindow, ARefusedPriceKeepsItAndTheFieldsAfterIt) {
 TEST(OptionsWindow, OptionsAndAboutCoverTheGamesWindow) {
     GameRun run;
     run.frame().Move(300, 200);
-    for (int command : {32781, 57664}) {
+    for (int command : {kOptionsCommand, kAboutCommand}) {
         wxPoint shownAt;
         run.dialogs().Next<wxPropertySheetDialog>([&](wxPropertySheetDialog& sheet) {
             shownAt = sheet.GetScreenPosition();

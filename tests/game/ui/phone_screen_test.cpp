@@ -3,6 +3,7 @@
 #include "game/rules/high_scores.h"
 #include "game/rules/profile.h"
 #include "game/ui/buy_sell_dialog.h"
+#include "game/ui/commands.h"
 #include "game/ui/cop_chase_dialog.h"
 #include "game/ui/device_file_dialog.h"
 #include "game/ui/finances_dialog.h"
@@ -12,6 +13,11 @@
 #include "game/ui/main_frame.h"
 #include "game/ui/quantity_dialogs.h"
 #include "game/ui/travel_dialogs.h"
+#include "resources/game_cop_chase_layout.h"
+#include "resources/game_gun_shop_layout.h"
+#include "resources/game_high_scores_layout.h"
+#include "resources/game_main_layout.h"
+#include "resources/game_trading_layout.h"
 #include "tests/game/ui/game_run.h"
 #include "tests/support/screen_fit.h"
 
@@ -80,17 +86,18 @@ TEST(PhoneScreen, DialogsOfTheMainWindow) {
     run.dialogs().Next<CDlgNewGame>([](CDlgNewGame& dialog) {
         ExpectFits(dialog, {wxID_OK, wxID_CANCEL});
     });
-    run.Command(32774);
+    run.Command(kNewGameCommand);
     run.dialogs().Next<CDlgJet>([](CDlgJet& dialog) {
         ExpectFits(dialog, {wxID_OK, wxID_CANCEL});
     });
-    run.Click("1034");
+    run.Click(kJetButton);
     run.dialogs().Next<CDlgBuySell>([](CDlgBuySell& dialog) {
-        ExpectFits(dialog, {XRCID("1008"), XRCID("1012"), XRCID("1015"), wxID_OK});
-        ExpectCellsFit(Find<wxListCtrl>(dialog, "1005"));
-        ExpectCellsFit(Find<wxListCtrl>(dialog, "1002"));
+        ExpectFits(dialog, {XRCID(kBuyDrugButton), XRCID(kSellDrugButton), XRCID(kDropDrugButton),
+                            wxID_OK});
+        ExpectCellsFit(Find<wxListCtrl>(dialog, kDrugsForSaleList));
+        ExpectCellsFit(Find<wxListCtrl>(dialog, kYourDrugsList));
     });
-    run.Click("1036");
+    run.Click(kBuySellButton);
     // Every slot taken by the lowest result a game can end with.
     for (int slot = 1; slot <= kHighScoreSlots; ++slot) {
         const std::wstring section = L"HiScores\\" + std::to_wstring(slot);
@@ -99,16 +106,16 @@ TEST(PhoneScreen, DialogsOfTheMainWindow) {
         WriteProfileString(section, L"Alive", L"No");
     }
     run.dialogs().Next<CDlgHighScores>([](CDlgHighScores& dialog) {
-        ExpectFits(dialog, {XRCID("1017"), wxID_OK});
-        ExpectCellsFit(Find<wxListCtrl>(dialog, "1003"));
+        ExpectFits(dialog, {XRCID(kClearScoresButton), wxID_OK});
+        ExpectCellsFit(Find<wxListCtrl>(dialog, kScoresList));
     });
-    run.Command(32775);
+    run.Command(kHighScoresCommand);
 }
 
 TEST(PhoneScreen, OpenAndSaveAs) {
     GameRun run;
     PlayRich(run);
-    for (int command : {32776, 32778}) {
+    for (int command : {kOpenGameCommand, kSaveGameAsCommand}) {
         run.dialogs().Next<CDeviceFileDlg>([](CDeviceFileDlg& dialog) {
             ExpectFits(dialog, {wxID_OK, wxID_CANCEL});
         });
@@ -126,7 +133,7 @@ TEST(PhoneScreen, TheHospitalsQuestion) {
         ExpectFits(box, {wxID_YES, wxID_NO});
         Click(box.FindWindow(wxID_NO));
     });
-    run.Click("1044");
+    run.Click(kHospitalButton);
     EXPECT_EQ(run.doc().m_nHealth, 40);
 }
 
@@ -138,13 +145,14 @@ TEST(PhoneScreen, DialogsOfTheRules) {
     run.dialogs().Run(finances, [&] { ExpectFits(finances, {wxID_OK, wxID_CANCEL}); });
     CDlgGunShop guns(frame, run.doc());
     run.dialogs().Run(guns, [&] {
-        ExpectFits(guns, {XRCID("1008"), XRCID("1012"), XRCID("1015"), wxID_OK});
-        ExpectCellsFit(Find<wxListCtrl>(guns, "1005"));
-        ExpectCellsFit(Find<wxListCtrl>(guns, "1002"));
+        ExpectFits(guns,
+                   {XRCID(kBuyGunButton), XRCID(kSellGunButton), XRCID(kDropGunButton), wxID_OK});
+        ExpectCellsFit(Find<wxListCtrl>(guns, kGunsForSaleList));
+        ExpectCellsFit(Find<wxListCtrl>(guns, kYourGunsList));
     });
     CDlgCopChase chase(frame, run.doc(), 999);
     run.dialogs().Run(chase, [&] {
-        ExpectFits(chase, {XRCID("1009"), XRCID("1018"), XRCID("1013")});
+        ExpectFits(chase, {XRCID(kRunButton), XRCID(kStayButton), XRCID(kFightButton)});
     });
     CDlgQuantity amount(frame, {L"Buying Special K",
                                 L"You can afford 999999\nYou have enough room for 999",
@@ -162,7 +170,7 @@ TEST(PhoneScreen, DialogsOfTheRules) {
 TEST(PhoneScreen, EveryPageOfOptionsAndAbout) {
     GameRun run;
     PlayRich(run);
-    for (int command : {32781, 57664}) {
+    for (int command : {kOptionsCommand, kAboutCommand}) {
         run.dialogs().Next<wxPropertySheetDialog>([&](wxPropertySheetDialog& sheet) {
             for (size_t page = 0; page < sheet.GetBookCtrl()->GetPageCount(); ++page) {
                 SCOPED_TRACE(page);

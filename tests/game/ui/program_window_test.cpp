@@ -17,12 +17,12 @@ const std::string kSoundOn = "\"PlaySound\"=dword:00000001\n";
 // The sound switch as the window shows it: which button the toolbar has and the menu tick.
 void ExpectSound(GameRun& run, bool on) {
     wxToolBar* bar = run.frame().GetToolBar();
-    EXPECT_EQ(bar->FindById(CommandId(32779)) != nullptr, on);
-    EXPECT_EQ(bar->FindById(CommandId(32780)) != nullptr, !on);
-    EXPECT_EQ(bar->GetToolPos(CommandId(on ? 32779 : 32780)), 4);
+    EXPECT_EQ(bar->FindById(CommandId(kSoundCommand)) != nullptr, on);
+    EXPECT_EQ(bar->FindById(CommandId(kSoundOffCommand)) != nullptr, !on);
+    EXPECT_EQ(bar->GetToolPos(CommandId(on ? kSoundCommand : kSoundOffCommand)), 4);
     run.frame().UpdateWindowUI(wxUPDATE_UI_RECURSE);
     run.frame().DoMenuUpdates();
-    EXPECT_EQ(run.frame().GetMenuBar()->IsChecked(CommandId(32779)), on);
+    EXPECT_EQ(run.frame().GetMenuBar()->IsChecked(CommandId(kSoundCommand)), on);
     EXPECT_EQ(wxGetApp().m_bPlaySound, on ? 1 : 0);
 }
 
@@ -48,10 +48,10 @@ TEST(ProgramWindow, SoundSwitch) {
         GameRun run(QuietRegistry(c.stored));
         ExpectSound(run, c.on);
         // Each press flips the switch, stores it and swaps the buttons.
-        run.Command(c.on ? 32779 : 32780);
+        run.Command(c.on ? kSoundCommand : kSoundOffCommand);
         ExpectSound(run, !c.on);
         EXPECT_NE(run.device().ReadRegistry().find(c.on ? kSoundOff : kSoundOn), std::string::npos);
-        run.Command(c.on ? 32780 : 32779);
+        run.Command(c.on ? kSoundOffCommand : kSoundCommand);
         ExpectSound(run, c.on);
         EXPECT_NE(run.device().ReadRegistry().find(c.on ? kSoundOn : kSoundOff), std::string::npos);
     }
@@ -59,6 +59,6 @@ TEST(ProgramWindow, SoundSwitch) {
 
 TEST(ProgramWindow, ExitClosesTheWindow) {
     GameRun run;
-    run.Command(57665);
+    run.Command(kExitCommand);
     EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(&run.frame()));
 }

@@ -1,5 +1,6 @@
 #include "game/ui/quantity_dialogs.h"
 
+#include "resources/game_quantity_layout.h"
 #include "tests/game/ui/dialog_host.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +28,9 @@ struct Shown {
 };
 
 Shown ShownBy(CDlgSellDrugs& dialog) {
-    return {Find<wxTextCtrl>(dialog, "1043")->GetValue(),
-            Find<wxSlider>(dialog, "1006")->GetValue(), Label(dialog, "1031"),
-            Label(dialog, "1030")};
+    return {Find<wxTextCtrl>(dialog, kQuantityEdit)->GetValue(),
+            Find<wxSlider>(dialog, kQuantitySlider)->GetValue(), Label(dialog, kPayoutText),
+            Label(dialog, kProfitText)};
 }
 
 std::ostream& operator<<(std::ostream& out, const Shown& s) {
@@ -46,30 +47,30 @@ protected:
 TEST_F(QuantityDialogs, OpenWithTheCallersTextsAtOne) {
     CDlgQuantity buying(nullptr, Buying(5));
     EXPECT_EQ(buying.GetTitle(), "Buying Acid");
-    EXPECT_EQ(Label(buying, "1050"), "You can afford 5\nYou have enough room for 40");
-    EXPECT_EQ(Label(buying, "1048"), "How many do you buy?");
-    EXPECT_EQ(Find<wxTextCtrl>(buying, "1043")->GetValue(), "1");
-    wxSlider* slider = Find<wxSlider>(buying, "1006");
+    EXPECT_EQ(Label(buying, kQuantityInfoText), "You can afford 5\nYou have enough room for 40");
+    EXPECT_EQ(Label(buying, kQuantityPromptText), "How many do you buy?");
+    EXPECT_EQ(Find<wxTextCtrl>(buying, kQuantityEdit)->GetValue(), "1");
+    wxSlider* slider = Find<wxSlider>(buying, kQuantitySlider);
     EXPECT_EQ(slider->GetValue(), 1);
     EXPECT_EQ(slider->GetMin(), 1);
     EXPECT_EQ(slider->GetMax(), 5);
 
     CDlgSellDrugs selling(nullptr, Selling(10, 150, 200));
     EXPECT_EQ(selling.GetTitle(), "Selling Acid");
-    EXPECT_EQ(Label(selling, "1048"), "How many do you sell?");
+    EXPECT_EQ(Label(selling, kQuantityPromptText), "How many do you sell?");
     EXPECT_EQ(ShownBy(selling), (Shown{"1", 1, "$150", "$-50"}));
 }
 
 TEST_F(QuantityDialogs, EditSliderAndMaxStayInStep) {
     CDlgSellDrugs dialog(nullptr, Selling(10, 150, 100));
-    wxTextCtrl* edit = Find<wxTextCtrl>(dialog, "1043");
-    wxSlider* slider = Find<wxSlider>(dialog, "1006");
+    wxTextCtrl* edit = Find<wxTextCtrl>(dialog, kQuantityEdit);
+    wxSlider* slider = Find<wxSlider>(dialog, kQuantitySlider);
     const struct {
         const char* what;
         std::function<void()> act;
         Shown shown;
     } steps[] = {
-        {"Max", [&] { ClickId(dialog, "1011"); }, {"10", 10, "$1500", "$500"}},
+        {"Max", [&] { ClickId(dialog, kMaxButton); }, {"10", 10, "$1500", "$500"}},
         {"slider", [&] { Slide(slider, 4); }, {"4", 4, "$600", "$200"}},
         {"typing", [&] { edit->SetValue("7"); }, {"7", 7, "$1050", "$350"}},
         {"typing a leading zero", [&] { edit->SetValue("03"); }, {"03", 3, "$450", "$150"}},
@@ -83,7 +84,7 @@ TEST_F(QuantityDialogs, EditSliderAndMaxStayInStep) {
 
 TEST_F(QuantityDialogs, AmountOutsideTheRangeIsRefusedUntilOneInsideIsTyped) {
     CDlgSellDrugs dialog(nullptr, Selling(5, 100, 100));
-    wxTextCtrl* edit = Find<wxTextCtrl>(dialog, "1043");
+    wxTextCtrl* edit = Find<wxTextCtrl>(dialog, kQuantityEdit);
     game.script.Answer(wxID_OK);
     game.script.Answer(wxID_OK);
     game.script.Answer(wxID_OK);
@@ -106,9 +107,9 @@ TEST_F(QuantityDialogs, AmountOutsideTheRangeIsRefusedUntilOneInsideIsTyped) {
 
 TEST_F(QuantityDialogs, MaximumOfOneShowsOnlyOne) {
     CDlgQuantity dialog(nullptr, Buying(1));
-    Slide(Find<wxSlider>(dialog, "1006"), 2);
-    EXPECT_EQ(Find<wxSlider>(dialog, "1006")->GetValue(), 1);
-    EXPECT_EQ(Find<wxTextCtrl>(dialog, "1043")->GetValue(), "1");
+    Slide(Find<wxSlider>(dialog, kQuantitySlider), 2);
+    EXPECT_EQ(Find<wxSlider>(dialog, kQuantitySlider)->GetValue(), 1);
+    EXPECT_EQ(Find<wxTextCtrl>(dialog, kQuantityEdit)->GetValue(), "1");
 }
 
 TEST_F(QuantityDialogs, AskingGivesTheAmountOnOkAndNothingOnCancel) {
@@ -125,7 +126,7 @@ TEST_F(QuantityDialogs, AskingGivesTheAmountOnOkAndNothingOnCancel) {
     for (const auto& c : cases) {
         game.script.Next<CDlgQuantity>([&](CDlgQuantity& dialog) {
             EXPECT_EQ(dynamic_cast<CDlgSellDrugs*>(&dialog) != nullptr, c.request.bSale);
-            ClickId(dialog, "1011");
+            ClickId(dialog, kMaxButton);
             ClickId(dialog, c.button);
         });
         EXPECT_EQ(AskQuantityDialog(nullptr, c.request), c.amount) << c.request.strCaption;

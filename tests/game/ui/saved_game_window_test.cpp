@@ -1,6 +1,9 @@
 #include "game/rules/saved_game.h"
+#include "game/ui/commands.h"
 #include "game/ui/device_file_dialog.h"
 #include "game/ui/kstall_view.h"
+#include "resources/game_file_dialog_layout.h"
+#include "resources/game_main_layout.h"
 #include "tests/game/ui/game_run.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +41,7 @@ TEST(SavedGameWindow, SaveAsThenOpenRoundTrip) {
     const auto prices = run.doc().m_anPrice;
     // A new game has no file yet: Save asks for one; the name takes the game's extension.
     run.ChooseFile(L"\\My Documents\\westgate");
-    run.Command(32777);
+    run.Command(kSaveGameCommand);
     EXPECT_EQ(run.dialogs().Pending(), 0u);
     ASSERT_TRUE(run.device().Exists(kSaved));
     EXPECT_EQ(run.view().GetPathName(), kSaved);
@@ -46,25 +49,25 @@ TEST(SavedGameWindow, SaveAsThenOpenRoundTrip) {
     run.NewGame();
     EXPECT_EQ(run.doc().m_nDay, 1);
     run.ChooseFile(kSaved);
-    run.Command(32776);
+    run.Command(kOpenGameCommand);
     const CKStallDoc& doc = run.doc();
     EXPECT_EQ(doc.m_nDay, 5);
     EXPECT_EQ(doc.m_nCash, 12345);
     EXPECT_EQ(doc.m_aDrugHeld[3], (DrugHolding{9000, 7}));
     EXPECT_EQ(doc.m_anPrice, prices);
-    EXPECT_EQ(run.Text("1001"), "Westgate");
-    EXPECT_EQ(run.Text("1027"), "5/30");
-    EXPECT_EQ(run.Text("1004"), "$12345");
-    EXPECT_TRUE(run.Enabled("1044"));
+    EXPECT_EQ(run.Text(kDistrictText), "Westgate");
+    EXPECT_EQ(run.Text(kDayText), "5/30");
+    EXPECT_EQ(run.Text(kCashText), "$12345");
+    EXPECT_TRUE(run.Enabled(kHospitalButton));
     EXPECT_EQ(run.Log(), "Addicts are buying Heroin at ridiculous prices!\r\n");
     EXPECT_EQ(run.view().GetPathName(), kSaved);
 
     // An opened game saves back to its file without asking.
     run.doc().m_nCash = 1;
-    run.Command(32777);
+    run.Command(kSaveGameCommand);
     run.NewGame();
     run.ChooseFile(kSaved);
-    run.Command(32776);
+    run.Command(kOpenGameCommand);
     EXPECT_EQ(run.doc().m_nCash, 1);
 }
 
@@ -78,18 +81,18 @@ TEST(SavedGameWindow, OpenedNearTheEnd) {
         run.NewGame();
         run.doc().m_nDay = c.day;
         run.ChooseFile(L"\\last.ksg");
-        run.Command(32778);
+        run.Command(kSaveGameAsCommand);
         run.NewGame();
         if (c.warned)
             run.dialogs().Answer(wxID_OK);
         run.ChooseFile(L"\\last.ksg");
-        run.Command(32776);
+        run.Command(kOpenGameCommand);
         EXPECT_EQ(run.dialogs().Told(), c.warned
                                             ? std::vector<wxString>{"You have only one day left!"}
                                             : std::vector<wxString>{})
             << c.day;
-        EXPECT_EQ(run.Shown("1040"), c.endGame) << c.day;
-        EXPECT_EQ(run.Shown("1034"), !c.endGame) << c.day;
+        EXPECT_EQ(run.Shown(kEndGameButton), c.endGame) << c.day;
+        EXPECT_EQ(run.Shown(kJetButton), !c.endGame) << c.day;
     }
 }
 
@@ -98,16 +101,16 @@ TEST(SavedGameWindow, BadFileStartsANewGameInNorthside) {
     run.device().WriteFile(L"\\notes.ksg", "not a saved game\r\n");
     run.dialogs().Answer(wxID_OK);
     run.ChooseFile(L"\\notes.ksg");
-    run.Command(32776);
+    run.Command(kOpenGameCommand);
     EXPECT_EQ(run.dialogs().Told(),
               std::vector<wxString>{"Incorrect version or bad file.  Starting a new game...."});
     EXPECT_FALSE(run.view().FindWindow("KStallSplashScreen"));
-    EXPECT_EQ(run.Text("1001"), "Northside");
-    EXPECT_EQ(run.Text("1027"), "1/30");
-    EXPECT_EQ(run.Text("1004"), "$2000");
+    EXPECT_EQ(run.Text(kDistrictText), "Northside");
+    EXPECT_EQ(run.Text(kDayText), "1/30");
+    EXPECT_EQ(run.Text(kCashText), "$2000");
     // The new game has no file: Save asks where to put it.
     run.ChooseFile();
-    run.Command(32777);
+    run.Command(kSaveGameCommand);
     EXPECT_EQ(run.dialogs().Pending(), 0u);
     EXPECT_EQ(run.device().ReadFile(L"\\notes.ksg"), "not a saved game\r\n");
 }
@@ -126,10 +129,10 @@ TEST(SavedGameWindow, ShellStartOpensTheGame) {
     GameRun run(QuietRegistry(), L"\\My Documents\\shell.ksg",
                 std::string(bytes.begin(), bytes.end()));
     EXPECT_FALSE(run.view().FindWindow("KStallSplashScreen"));
-    EXPECT_EQ(run.Text("1027"), "7/30");
-    EXPECT_EQ(run.Text("1001"), "Old Quarter");
-    EXPECT_EQ(run.Text("1004"), "$4321");
-    EXPECT_TRUE(run.Enabled("1007"));
+    EXPECT_EQ(run.Text(kDayText), "7/30");
+    EXPECT_EQ(run.Text(kDistrictText), "Old Quarter");
+    EXPECT_EQ(run.Text(kCashText), "$4321");
+    EXPECT_TRUE(run.Enabled(kGunsButton));
     EXPECT_EQ(run.Log(), "Opened from the shell\r\n");
     EXPECT_EQ(run.view().GetPathName(), L"\\My Documents\\shell.ksg");
 }
@@ -139,11 +142,11 @@ TEST(SavedGameWindow, FileTypesOfTheMenuAndTheAccelerators) {
     const struct {
         int command;
         wxString wildcard;
-    } cases[] = {{32776, "Open *.ksg"},
-                 {32778, "Save As *.ksg"},
-                 {32777, "Save As *.ksg"},
-                 {57601, "Open *.ksg"},
-                 {57603, "Save As *.ksg"}};
+    } cases[] = {{kOpenGameCommand, "Open *.ksg"},
+                 {kSaveGameAsCommand, "Save As *.ksg"},
+                 {kSaveGameCommand, "Save As *.ksg"},
+                 {kFileOpenCommand, "Open *.ksg"},
+                 {kFileSaveCommand, "Save As *.ksg"}};
     GameRun run;
     run.NewGame();
     for (const auto& c : cases) {
@@ -159,16 +162,16 @@ TEST(SavedGameWindow, CtrlSOnANewGameSavesItAsAGameThatOpenLists) {
     run.device().MakeFolder(L"\\My Documents");
     run.NewGame();
     run.ChooseFile(L"\\My Documents\\mygame");
-    run.Command(57603);
+    run.Command(kFileSaveCommand);
     EXPECT_TRUE(run.device().Exists(L"\\My Documents\\mygame.ksg"));
     EXPECT_EQ(run.view().GetPathName(), L"\\My Documents\\mygame.ksg");
 
     wxArrayString listed;
     run.dialogs().Next<CDeviceFileDlg>([&](CDeviceFileDlg& dialog) {
         ChooseInFileDialog(dialog, L"\\My Documents\\mygame.ksg");
-        listed = static_cast<wxListBox*>(dialog.FindWindow(XRCID("1073")))->GetStrings();
+        listed = static_cast<wxListBox*>(dialog.FindWindow(XRCID(kFileList)))->GetStrings();
     });
-    run.Command(32776);
+    run.Command(kOpenGameCommand);
     EXPECT_EQ(listed, wxArrayString(1, "mygame.ksg"));
 }
 
@@ -189,14 +192,14 @@ TEST(SavedGameWindow, TheFileDialogShowsAndTakesOnlyTheDevice) {
         run.dialogs().Answer(wxID_OK);
     run.dialogs().Answer(wxID_NO); // do not replace kept.ksg
     run.dialogs().Next<CDeviceFileDlg>([&](CDeviceFileDlg& dialog) {
-        auto* tree = static_cast<wxTreeCtrl*>(dialog.FindWindow(XRCID("1072")));
+        auto* tree = static_cast<wxTreeCtrl*>(dialog.FindWindow(XRCID(kFileFolderTree)));
         folders.push_back(tree->GetItemText(tree->GetRootItem()));
         wxTreeItemIdValue cookie;
         for (auto item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
              item = tree->GetNextChild(tree->GetRootItem(), cookie))
             folders.push_back(tree->GetItemText(item));
-        files = static_cast<wxListBox*>(dialog.FindWindow(XRCID("1073")))->GetStrings();
-        auto* name = static_cast<wxTextCtrl*>(dialog.FindWindow(XRCID("1075")));
+        files = static_cast<wxListBox*>(dialog.FindWindow(XRCID(kFileList)))->GetStrings();
+        auto* name = static_cast<wxTextCtrl*>(dialog.FindWindow(XRCID(kFileNameEdit)));
         for (const wxString& typed : names) {
             name->SetValue(typed);
             Click(dialog.FindWindow(wxID_OK));
@@ -206,7 +209,7 @@ TEST(SavedGameWindow, TheFileDialogShowsAndTakesOnlyTheDevice) {
         open = dialog.IsModal();
         Click(dialog.FindWindow(wxID_CANCEL));
     });
-    run.Command(32778);
+    run.Command(kSaveGameAsCommand);
     EXPECT_EQ(folders, std::vector<wxString>{"My Device"});
     EXPECT_EQ(files, wxArrayString(1, "kept.ksg"));
     EXPECT_TRUE(open);

@@ -4,6 +4,7 @@
 #include "game/ui/kstall_app.h"
 #include "platform/files.h"
 #include "platform/gui/sound.h"
+#include "resources/game_main_layout.h"
 #include "tests/game/ui/game_run.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST(GameSound, TheHospitalIsHeardOnTheAudioDevice) {
     UseDiskAudio(output);
     GoToHospital(run);
     run.dialogs().Answer(wxID_YES);
-    run.Click("1044");
+    run.Click(kHospitalButton);
     EXPECT_TRUE(HeardSound(output));
     ce::StopSound();
     EXPECT_EQ(run.doc().m_nHealth, 100);
@@ -74,10 +75,10 @@ TEST(GameSound, WithoutAnAudioDeviceTheGameGoesOnSilently) {
     UseDiskAudio(output);
     GoToHospital(run);
     run.dialogs().Answer(wxID_YES);
-    run.Click("1044");
+    run.Click(kHospitalButton);
     EXPECT_EQ(run.doc().m_nHealth, 100);
     EXPECT_LT(run.doc().m_nCash, 5000);
-    EXPECT_EQ(run.Text("1057"), "100");
+    EXPECT_EQ(run.Text(kHealthText), "100");
     EXPECT_FALSE(fs::exists(output));
     EXPECT_TRUE(wxGetApp().m_bPlaySound);
 }

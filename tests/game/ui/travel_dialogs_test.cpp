@@ -1,5 +1,6 @@
 #include "game/ui/travel_dialogs.h"
 
+#include "resources/game_travel_layout.h"
 #include "tests/game/ui/dialog_host.h"
 
 #include <gtest/gtest.h>
@@ -43,10 +44,10 @@ TEST(JetDialog, ListsTheOtherDistrictsAndGoesToTheOneChosen) {
         GuiGame game;
         game.doc.m_nDistrict = c.from;
         CDlgJet dialog(nullptr, game.doc);
-        auto* list = Find<wxListBox>(dialog, "1020");
+        auto* list = Find<wxListBox>(dialog, kDistrictList);
         EXPECT_EQ(Rows(list), c.rows) << c.from;
         EXPECT_EQ(list->GetSelection(), 0);
-        EXPECT_EQ(Label(dialog, "1024"),
+        EXPECT_EQ(Label(dialog, kLocationText),
                   "Current Location:   " + game.doc.m_aDistrict[c.from].strName);
         const int result = game.script.Run(dialog, [&] {
             list->SetSelection(c.row);
@@ -61,7 +62,7 @@ TEST(JetDialog, OkWithoutADistrictStaysOpen) {
     GuiGame game;
     CDlgJet dialog(nullptr, game.doc);
     game.script.Run(dialog, [&] {
-        Find<wxListBox>(dialog, "1020")->SetSelection(wxNOT_FOUND);
+        Find<wxListBox>(dialog, kDistrictList)->SetSelection(wxNOT_FOUND);
         ClickId(dialog, "wxID_OK");
         EXPECT_TRUE(dialog.IsModal());
     });
@@ -77,7 +78,7 @@ TEST(NewGameDialog, OffersEveryDistrictAndExitOnceAGameHasEnded) {
         GuiGame game;
         game.doc.m_bGameOver = c.gameOver;
         CDlgNewGame dialog(nullptr, game.doc);
-        auto* list = Find<wxListBox>(dialog, "1020");
+        auto* list = Find<wxListBox>(dialog, kDistrictList);
         EXPECT_EQ(Rows(list),
                   (std::vector<wxString>{"Northside", "Old Quarter", "Riverside Park", "Midtown",
                                          "Seaside Pier", "Eastbank", "Westgate", "Ferry Island"}));
@@ -105,9 +106,9 @@ TEST(EnterNameDialog, TakesAnyNameOnContinueAndNothingWhenClosed) {
     for (const auto& c : cases) {
         GuiGame game;
         game.script.Next<CDlgEnterName>([&](CDlgEnterName& dialog) {
-            EXPECT_EQ(Find<wxTextCtrl>(dialog, "1022")->GetValue(), "Ann");
-            EXPECT_EQ(Label(dialog, "1060"), "Number 4");
-            Find<wxTextCtrl>(dialog, "1022")->SetValue(c.typed);
+            EXPECT_EQ(Find<wxTextCtrl>(dialog, kPlayerNameEdit)->GetValue(), "Ann");
+            EXPECT_EQ(Label(dialog, kRankText), "Number 4");
+            Find<wxTextCtrl>(dialog, kPlayerNameEdit)->SetValue(c.typed);
             if (c.confirmed)
                 ClickId(dialog, "wxID_OK");
             else

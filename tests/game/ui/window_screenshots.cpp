@@ -57,7 +57,7 @@ void ShowSplash(const SavePicture& save) {
 void ShowMain(const SavePicture& save) {
     DialogScript script{wxID_OK, wxID_OK, wxID_OK};
     script.Close<CDlgNewGame>([](CDlgNewGame&) { return wxID_OK; });
-    Command(&Frame(), CommandId(32774));
+    Command(&Frame(), CommandId(kNewGameCommand));
     ShowSampleGame(*Frame().GetView());
     save(&Frame());
 }
@@ -75,12 +75,12 @@ template <int command, size_t page> void ShowSheetPage(const SavePicture& save) 
 const Screenshot kScreenshots[] = {
     {"game-20-splash", ShowSplash},
     {"game-21-main", ShowMain},
-    {"game-22-options-drugs", ShowSheetPage<32781, 0>},
-    {"game-23-options-cops", ShowSheetPage<32781, 1>},
-    {"game-24-options-game", ShowSheetPage<32781, 2>},
-    {"game-25-about-general", ShowSheetPage<57664, 0>},
-    {"game-26-about-source", ShowSheetPage<57664, 1>},
-    {"game-27-about-graphics", ShowSheetPage<57664, 2>},
+    {"game-22-options-drugs", ShowSheetPage<kOptionsCommand, 0>},
+    {"game-23-options-cops", ShowSheetPage<kOptionsCommand, 1>},
+    {"game-24-options-game", ShowSheetPage<kOptionsCommand, 2>},
+    {"game-25-about-general", ShowSheetPage<kAboutCommand, 0>},
+    {"game-26-about-source", ShowSheetPage<kAboutCommand, 1>},
+    {"game-27-about-graphics", ShowSheetPage<kAboutCommand, 2>},
 };
 
 } // namespace

@@ -1,0 +1,640 @@
+#include "platform/registry_document.h"
+
+#include "platform/bytes.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <sstream>
+
+namespace ce {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool SameName(const std::wstring& a, const std::wstring& b) {
+    return FoldCase(a) == FoldCase(b);
+}
+
+std::wstring TextOf(const RegistryDocument& registry, std::string_view bytes) {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
+        return std::wstring(bytes.begin(), bytes.end());
+    const std::string text(bytes);
+    return registry.ansi ? FromAnsiText(text) : FromUtf8Text(text);
+}
+
+// The bytes of text in the file's encoding; nothing when the encoding cannot hold it (a
+// character Windows-1252 lacks, a lone surrogate).
+std::optional<std::string> BytesOf(const RegistryDocument& registry, const std::wstring& text) {
+    std::string bytes = registry.ansi ? ToAnsiText(text) : ToUtf8Text(text);
+    if (TextOf(registry, bytes) != text)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
+// REG_SZ data: the text in UTF-16LE with its terminating zero.
+std::vector<std::uint8_t> StringData(const std::wstring& text) {
+    ByteWriter data;
+    for (std::uint16_t unit : Utf16Of(text))
+        data.Word(unit);
+    data.Word(0);
+    return data.Take();
+}
+
+// The text of REG_SZ data ending in its one zero; nothing for anything else.
+std::optional<std::wstring> TextOfStringData(const std::vector<std::uint8_t>& data) {
+    if (data.size() < 2 || data.size() % 2)
+        return std::nullopt;
+    ByteReader in(data);
+    std::vector<std::uint16_t> units(data.size() / 2);
+    for (std::uint16_t& unit : units)
+        unit = in.Word();
+    if (std::find(units.begin(), units.end(), 0) != units.end() - 1)
+        return std::nullopt;
+    units.pop_back();
+    return TextOfUtf16(units);
+}
+
+RegValue DwordValue(DWORD value) {
+    ByteWriter data;
+    data.Dword(value);
+    return {REG_DWORD, data.Take()};
+}
+
+std::optional<DWORD> DwordOf(const RegValue& value) {
+    if (value.data.size() != 4)
+        return std::nullopt;
+    return ByteReader(value.data).Dword();
+}
+
+namespace {
+
+// Reads a quoted text at line[pos] ('\' escapes the next character), leaving pos after it.
+std::optional<std::wstring> QuotedText(const std::wstring& line, std::size_t& pos) {
+    if (pos >= line.size() || line[pos] != L'"')
+        return std::nullopt;
+    std::wstring text;
+    for (++pos; pos < line.size(); ++pos) {
+        if (line[pos] == L'"') {
+            ++pos;
+            return text;
+        }
+        if (line[pos] == L'\\' && pos + 1 < line.size())
+            ++pos;
+        text += line[pos];
+    }
+    return std::nullopt;
+}
+
+// Hex digits only, and a value that fits 32 bits: "dword:123456789" is not a DWORD.
+std::optional<DWORD> HexNumber(const std::wstring& digits) {
+    if (digits.empty())
+        return std::nullopt;
+    std::uint64_t number = 0;
+    for (wchar_t c : digits) {
+        const int digit = c >= L'0' && c <= L'9'   ? c - L'0'
+                          : c >= L'a' && c <= L'f' ? c - L'a' + 10
+                          : c >= L'A' && c <= L'F' ? c - L'A' + 10
+                                                   : -1;
+        if (digit < 0)
+            return std::nullopt;
+        number = number * 16 + unsigned(digit);
+        if (number > 0xFFFFFFFF)
+            return std::nullopt;
+    }
+    return DWORD(number);
+}
+
+std::optional<std::vector<std::uint8_t>> HexBytes(const std::wstring& list) {
+    std::vector<std::uint8_t> bytes;
+    std::wistringstream in(list);
+    for (std::wstring item; std::getline(in, item, L',');) {
+        const std::size_t first = item.find_first_not_of(L" \t");
+        const std::size_t last = item.find_last_not_of(L" \t");
+        auto byte = first == std::wstring::npos || last - first > 1
+                        ? std::nullopt
+                        : HexNumber(item.substr(first, last - first + 1));
+        if (!byte)
+            return std::nullopt;
+        bytes.push_back(static_cast<std::uint8_t>(*byte));
+    }
+    return bytes;
+}
+
+bool StartsWithFolded(const std::wstring& text, const std::wstring& prefix) {
+    return SameName(text.substr(0, prefix.size()), prefix);
+}
+
+// dword:, hex:, hex(type): or a quoted text; nothing for what this registry cannot read.
+std::optional<RegValue> ValueOfData(const std::wstring& data) {
+    std::size_t pos = 0;
+    if (auto text = QuotedText(data, pos))
+        return RegValue{REG_SZ, StringData(*text)};
+    if (StartsWithFolded(data, L"dword:")) {
+        auto number = HexNumber(data.substr(6));
+        if (!number)
+            return std::nullopt;
+        return DwordValue(*number);
+    }
+    DWORD type = REG_BINARY;
+    const std::size_t colon = data.find(L':');
+    if (StartsWithFolded(data, L"hex(") && colon != std::wstring::npos && data[colon - 1] == L')') {
+        auto number = HexNumber(data.substr(4, colon - 5));
+        if (!number)
+            return std::nullopt;
+        type = *number;
+    } else if (!StartsWithFolded(data, L"hex:")) {
+        return std::nullopt;
+    }
+    auto bytes = HexBytes(data.substr(colon + 1));
+    if (!bytes)
+        return std::nullopt;
+    return RegValue{type, std::move(*bytes)};
+}
+
+// "Name"=data or @=data: the entry names its value, whether or not its data can be read.
+void ReadValueLine(const std::wstring& line, Entry& entry) {
+    std::size_t pos = 0;
+    std::wstring name;
+    if (!line.empty() && line[0] == L'@') {
+        pos = 1;
+    } else if (auto quoted = QuotedText(line, pos)) {
+        name = *quoted;
+    } else {
+        return;
+    }
+    const std::size_t equals = line.find_first_not_of(L" \t", pos);
+    if (equals == std::wstring::npos || line[equals] != L'=')
+        return;
+    const std::size_t data = line.find_first_not_of(L" \t", equals + 1);
+    entry.data = data == std::wstring::npos ? std::wstring() : line.substr(data);
+    entry.folded = FoldCase(name);
+    entry.name = std::move(name);
+}
+
+std::string_view Trimmed(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    return line.substr(first, line.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// Long hex lists end each line but the last with '\'. A section or a comment that happens to
+// end in '\' continues nothing, or the value on the next line would be lost.
+bool GoesOn(std::string_view content, char logicalStart) {
+    return !content.empty() && content.back() == '\\' && logicalStart != '[' && logicalStart != ';';
+}
+
+// Calls take(line) for each line of text with its line end.
+template <typename Take> void ForEachLine(std::string_view text, Take take) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t end = text.find('\n', pos);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        take(text.substr(pos, end - pos));
+        pos = end;
+    }
+}
+
+std::string_view HeaderOf(const RegistryDocument& registry, const Section& section) {
+    if (section.header)
+        return *section.header;
+    return std::string_view(registry.text).substr(section.begin, section.bodyBegin - section.begin);
+}
+
+std::vector<Entry> EntriesOfBody(const RegistryDocument& registry, const Section& section) {
+    std::vector<Entry> entries;
+    std::string logical;
+    bool goesOn = false;
+    const std::string_view body =
+        std::string_view(registry.text).substr(section.bodyBegin, section.end - section.bodyBegin);
+    ForEachLine(body, [&](std::string_view line) {
+        const std::string_view content = Trimmed(line);
+        if (!goesOn) {
+            entries.emplace_back();
+            logical.clear();
+        }
+        entries.back().raw += line;
+        logical += content;
+        goesOn = GoesOn(content, logical.empty() ? 0 : logical[0]);
+        if (goesOn)
+            logical.pop_back();
+        else if (section.holdsKey)
+            ReadValueLine(TextOf(registry, logical), entries.back());
+    });
+    if (goesOn && section.holdsKey)
+        ReadValueLine(TextOf(registry, logical), entries.back());
+    return entries;
+}
+
+std::vector<Entry>& EntriesOf(const RegistryDocument& registry, Section& section) {
+    if (!section.entries)
+        section.entries = std::make_unique<std::vector<Entry>>(EntriesOfBody(registry, section));
+    return *section.entries;
+}
+
+// Calls visit(folded, spelled) for each name of a key path.
+template <typename Visit> void ForEachComponent(const std::wstring& path, Visit visit) {
+    const std::wstring folded = FoldCase(path);
+    for (std::size_t start = 0; start <= path.size();) {
+        std::size_t end = std::min(path.find(L'\\', start), path.size());
+        if (!visit(std::wstring_view(folded).substr(start, end - start),
+                   std::wstring_view(path).substr(start, end - start)))
+            return;
+        start = end + 1;
+    }
+}
+
+// The next name of a header's key path from rest on: doubled backslashes name nothing.
+std::string_view NextName(const RegistryDocument& registry, const Section& section,
+                          std::size_t& rest) {
+    const std::string_view path(registry.text.data(), section.pathEnd);
+    rest = std::min(path.find_first_not_of('\\', rest), path.size());
+    const std::size_t end = std::min(path.find('\\', rest), path.size());
+    const std::string_view name = path.substr(rest, end - rest);
+    rest = end;
+    return name;
+}
+
+// The name in lower case into folded, without a look at the locale for ASCII.
+void FoldName(const RegistryDocument& registry, std::string_view name, std::wstring& folded) {
+    folded.clear();
+    for (char c : name) {
+        if (c & 0x80) {
+            folded = FoldCase(TextOf(registry, name));
+            return;
+        }
+        folded += static_cast<wchar_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+}
+
+// Gives each unsorted section to the key itself or to the subkey its path goes on to.
+KeyNode& Sorted(const RegistryDocument& registry, KeyNode& key) {
+    std::wstring folded;
+    for (const Unsorted& unsorted : key.unsorted) {
+        std::size_t rest = unsorted.rest;
+        const std::string_view name = NextName(registry, registry.sections[unsorted.section], rest);
+        if (name.empty()) {
+            key.sections.push_back(unsorted.section);
+            continue;
+        }
+        FoldName(registry, name, folded);
+        auto child = key.children.find(folded);
+        if (child == key.children.end()) {
+            child = key.children.try_emplace(folded).first;
+            child->second.spelling = TextOf(registry, name);
+        }
+        child->second.unsorted.push_back({unsorted.section, rest});
+    }
+    key.unsorted = {};
+    return key;
+}
+
+KeyNode* FindKey(RegistryDocument& registry, const std::wstring& path) {
+    KeyNode* node = &registry.keys;
+    ForEachComponent(path, [&](std::wstring_view folded, std::wstring_view) {
+        auto& children = Sorted(registry, *node).children;
+        auto child = children.find(folded);
+        node = child == children.end() ? nullptr : &child->second;
+        return node != nullptr;
+    });
+    return node ? &Sorted(registry, *node) : nullptr;
+}
+
+// The key and the keys above it, each spelled as here when it is new.
+KeyNode& AddKey(RegistryDocument& registry, const std::wstring& path) {
+    KeyNode* node = &registry.keys;
+    ForEachComponent(path, [&](std::wstring_view folded, std::wstring_view spelled) {
+        auto [child, added] = Sorted(registry, *node).children.try_emplace(std::wstring(folded));
+        if (added)
+            child->second.spelling = spelled;
+        node = &child->second;
+        return true;
+    });
+    return Sorted(registry, *node);
+}
+
+// Where the key path of a header in brackets ends, and whether it names a key: "[-key]" asks
+// an importer to delete the key, and a path of backslashes only names none.
+bool ReadHeaderPath(const RegistryDocument& registry, Section& section, std::string_view content,
+                    std::size_t contentBegin) {
+    const std::size_t pathBegin = contentBegin + 1;
+    section.pathEnd = contentBegin + std::min(content.rfind(']'), content.size());
+    std::size_t rest = pathBegin;
+    const std::string_view first = NextName(registry, section, rest);
+    return !first.empty() && first[0] != '-';
+}
+
+} // namespace
+
+RegistryDocument ParseRegistry(std::string text) {
+    RegistryDocument registry;
+    if (text.starts_with(kByteOrderMark)) {
+        registry.byteOrderMark = kByteOrderMark;
+        text.erase(0, kByteOrderMark.size());
+    }
+    registry.text = std::move(text);
+    const std::string_view all = registry.text;
+    registry.ansi = !IsValidUtf8(registry.text);
+    if (const std::size_t end = all.find('\n'); end != 0 && end != all.npos && all[end - 1] == '\r')
+        registry.newline = "\r\n";
+    // Each section begins a line, and the vector never moves its sections on the way.
+    registry.sections.reserve(std::size_t(std::count(all.begin(), all.end(), '\n')) + 2);
+    registry.sections.emplace_back();
+    if (all.empty() && registry.byteOrderMark.empty())
+        registry.sections[0].entries = std::make_unique<std::vector<Entry>>(
+            std::vector<Entry>{{"REGEDIT4" + registry.newline}, {registry.newline}});
+    bool goesOn = false;
+    char logicalStart = 0;
+    std::size_t pos = 0;
+    ForEachLine(all, [&](std::string_view line) {
+        const std::string_view content = Trimmed(line);
+        if (!goesOn)
+            logicalStart = content.empty() ? 0 : content[0];
+        if (!goesOn && logicalStart == '[') {
+            registry.sections.back().end = pos;
+            // Braced: clang 14 cannot initialise an aggregate from parentheses.
+            Section& section = registry.sections.emplace_back(Section{pos, pos + line.size()});
+            const std::size_t contentBegin = std::size_t(content.data() - all.data());
+            section.holdsKey = ReadHeaderPath(registry, section, content, contentBegin);
+            if (section.holdsKey)
+                registry.keys.unsorted.push_back({registry.sections.size() - 1, contentBegin + 1});
+        }
+        pos += line.size();
+        goesOn = GoesOn(content, logicalStart);
+    });
+    registry.sections.back().end = pos;
+    return registry;
+}
+
+std::string FormattedRegistry(const RegistryDocument& registry) {
+    std::string text = registry.byteOrderMark;
+    text.reserve(registry.text.size() + 4096);
+    for (const auto& section : registry.sections) {
+        if (section.removed)
+            continue;
+        text += HeaderOf(registry, section);
+        if (!section.entries)
+            text.append(registry.text, section.bodyBegin, section.end - section.bodyBegin);
+        else
+            for (const auto& entry : *section.entries)
+                text += entry.raw;
+    }
+    return text;
+}
+
+namespace {
+
+// The key's sections in file order; none when it has no section of its own.
+const std::vector<std::size_t>* SectionsOf(RegistryDocument& registry, const std::wstring& path) {
+    const KeyNode* key = FindKey(registry, path);
+    return key && !key->sections.empty() ? &key->sections : nullptr;
+}
+
+} // namespace
+
+// Each name of the path as the file first spells it; nothing when the key does not exist.
+std::optional<std::wstring> SpellingOf(RegistryDocument& registry, const std::wstring& path) {
+    std::wstring spelling;
+    KeyNode* node = &registry.keys;
+    ForEachComponent(path, [&](std::wstring_view folded, std::wstring_view) {
+        auto& children = Sorted(registry, *node).children;
+        auto child = children.find(folded);
+        node = child == children.end() ? nullptr : &child->second;
+        if (node)
+            spelling += (spelling.empty() ? L"" : L"\\") + node->spelling;
+        return node != nullptr;
+    });
+    if (!node)
+        return std::nullopt;
+    return spelling;
+}
+
+namespace {
+
+// The entry that gives the key's value of that name: the last that names it.
+Entry* ValueEntry(RegistryDocument& registry, const std::wstring& path, const std::wstring& name) {
+    const auto* sections = SectionsOf(registry, path);
+    if (!sections)
+        return nullptr;
+    const std::wstring folded = FoldCase(name);
+    Entry* found = nullptr;
+    for (std::size_t section : *sections)
+        for (auto& entry : EntriesOf(registry, registry.sections[section]))
+            if (entry.name && entry.folded == folded)
+                found = &entry;
+    return found;
+}
+
+std::wstring Escaped(const std::wstring& text) {
+    std::wstring escaped;
+    for (wchar_t c : text) {
+        if (c == L'\\' || c == L'"')
+            escaped += L'\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+// Text that a line of the file can hold in quotes: no line breaks, and only characters of
+// the file's encoding.
+std::optional<std::wstring> QuotableText(const RegistryDocument& registry, const RegValue& value) {
+    if (value.type != REG_SZ)
+        return std::nullopt;
+    auto text = TextOfStringData(value.data);
+    if (!text || text->find_first_of(L"\r\n") != std::wstring::npos || !BytesOf(registry, *text))
+        return std::nullopt;
+    return text;
+}
+
+std::wstring DataText(const RegistryDocument& registry, const RegValue& value) {
+    wchar_t buffer[32];
+    if (auto dword = DwordOf(value); dword && value.type == REG_DWORD) {
+        std::swprintf(buffer, 32, L"dword:%08x", *dword);
+        return buffer;
+    }
+    if (auto text = QuotableText(registry, value))
+        return L"\"" + Escaped(*text) + L"\"";
+    std::wstring data = L"hex:";
+    if (value.type != REG_BINARY) {
+        std::swprintf(buffer, 32, L"hex(%x):", value.type);
+        data = buffer;
+    }
+    for (std::size_t i = 0; i < value.data.size(); ++i) {
+        std::swprintf(buffer, 32, i ? L",%02x" : L"%02x", value.data[i]);
+        data += buffer;
+    }
+    return data;
+}
+
+std::optional<std::string> ValueLine(const RegistryDocument& registry, const std::wstring& name,
+                                     const RegValue& value) {
+    auto line = BytesOf(registry, (name.empty() ? L"@" : L"\"" + Escaped(name) + L"\"") + L"=" +
+                                      DataText(registry, value));
+    if (line)
+        *line += registry.newline;
+    return line;
+}
+
+void EndLine(const RegistryDocument& registry, std::string& raw) {
+    if (!raw.empty() && raw.back() != '\n')
+        raw += registry.newline;
+}
+
+// Ends the section's last line, its header when it has nothing else.
+void EndLastLine(RegistryDocument& registry, Section& section, std::vector<Entry>& entries) {
+    if (!entries.empty()) {
+        EndLine(registry, entries.back().raw);
+        return;
+    }
+    if (!section.header)
+        section.header = std::make_unique<std::string>(HeaderOf(registry, section));
+    EndLine(registry, *section.header);
+}
+
+} // namespace
+
+bool AddSection(RegistryDocument& registry, const std::wstring& path) {
+    auto header = BytesOf(registry, L"[" + path + L"]");
+    if (!header)
+        return false;
+    auto last = std::find_if(registry.sections.rbegin(), registry.sections.rend(),
+                             [](const Section& section) { return !section.removed; });
+    auto& entries = EntriesOf(registry, *last);
+    EndLastLine(registry, *last, entries);
+    const bool blank =
+        entries.empty() ? HeaderOf(registry, *last).empty() : Trimmed(entries.back().raw).empty();
+    if (!blank)
+        entries.push_back({registry.newline});
+    Section section;
+    section.header = std::make_unique<std::string>(*header + registry.newline);
+    section.entries = std::make_unique<std::vector<Entry>>(std::vector<Entry>{{registry.newline}});
+    section.holdsKey = true;
+    registry.sections.push_back(std::move(section));
+    AddKey(registry, path).sections.push_back(registry.sections.size() - 1);
+    registry.changed = true;
+    return true;
+}
+
+namespace {
+
+// A new value goes after the last value of the key's last section.
+bool AddValue(RegistryDocument& registry, std::size_t section, Entry entry) {
+    auto& entries = EntriesOf(registry, registry.sections[section]);
+    auto after = std::find_if(entries.rbegin(), entries.rend(),
+                              [](const Entry& existing) { return existing.name.has_value(); });
+    if (after == entries.rend()) {
+        std::vector<Entry> none;
+        EndLastLine(registry, registry.sections[section], none);
+    } else {
+        EndLine(registry, after->raw);
+    }
+    entries.insert(after.base(), std::move(entry));
+    registry.changed = true;
+    return true;
+}
+
+bool SameValue(const std::optional<RegValue>& a, const RegValue& b) {
+    return a && a->type == b.type && a->data == b.data;
+}
+
+} // namespace
+
+bool SetNamedValue(RegistryDocument& registry, const std::wstring& path, const std::wstring& name,
+                   const RegValue& value) {
+    Entry* existing = ValueEntry(registry, path, name);
+    if (existing && SameValue(ValueOfData(existing->data), value))
+        return true;
+    const std::wstring& spelling = existing ? *existing->name : name;
+    auto line = ValueLine(registry, spelling, value);
+    if (!line)
+        return false;
+    if (existing) {
+        const bool ended = existing->raw.ends_with('\n');
+        existing->raw = ended ? *line : line->substr(0, line->size() - registry.newline.size());
+        existing->data = DataText(registry, value);
+        registry.changed = true;
+        return true;
+    }
+    const std::size_t section = SectionsOf(registry, path)->back();
+    return AddValue(registry, section,
+                    {*line, spelling, FoldCase(spelling), DataText(registry, value)});
+}
+
+bool RemoveValue(RegistryDocument& registry, const std::wstring& path, const std::wstring& name) {
+    const auto* sections = SectionsOf(registry, path);
+    if (!sections)
+        return false;
+    const std::wstring folded = FoldCase(name);
+    bool removed = false;
+    for (std::size_t section : *sections)
+        removed |=
+            std::erase_if(EntriesOf(registry, registry.sections[section]), [&](const Entry& entry) {
+                return entry.name && entry.folded == folded;
+            }) != 0;
+    registry.changed |= removed;
+    return removed;
+}
+
+namespace {
+
+void RemoveSections(RegistryDocument& registry, const KeyNode& key) {
+    for (std::size_t section : key.sections)
+        registry.sections[section].removed = true;
+    for (const Unsorted& unsorted : key.unsorted)
+        registry.sections[unsorted.section].removed = true;
+    for (const auto& [name, child] : key.children)
+        RemoveSections(registry, child);
+}
+
+} // namespace
+
+// The key goes with its subkeys, and so does each key above it that held nothing else.
+bool RemoveKey(RegistryDocument& registry, const std::wstring& path) {
+    std::vector<std::pair<KeyNode*, std::wstring>> way; // each key on the way, and the next name
+    KeyNode* node = &registry.keys;
+    ForEachComponent(path, [&](std::wstring_view folded, std::wstring_view) {
+        auto& children = Sorted(registry, *node).children;
+        auto child = children.find(folded);
+        way.emplace_back(node, folded);
+        node = child == children.end() ? nullptr : &child->second;
+        return node != nullptr;
+    });
+    if (!node)
+        return false;
+    RemoveSections(registry, *node);
+    for (auto step = way.rbegin(); step != way.rend(); ++step) {
+        auto child = step->first->children.find(step->second);
+        if (step != way.rbegin() && !child->second.Empty())
+            break;
+        step->first->children.erase(child);
+    }
+    registry.changed = true;
+    return true;
+}
+
+bool HasSection(RegistryDocument& registry, const std::wstring& path) {
+    return SectionsOf(registry, path) != nullptr;
+}
+
+std::optional<RegValue> ValueOf(RegistryDocument& registry, const std::wstring& path,
+                                const std::wstring& name) {
+    const Entry* entry = ValueEntry(registry, path, name);
+    return entry ? ValueOfData(entry->data) : std::nullopt;
+}
+
+std::optional<std::wstring> SubKeyName(RegistryDocument& registry, const std::wstring& path,
+                                       std::size_t index) {
+    const KeyNode* node = FindKey(registry, path);
+    if (!node || index >= node->children.size())
+        return std::nullopt;
+    std::vector<const std::pair<const std::wstring, KeyNode>*> names;
+    for (const auto& child : node->children)
+        names.push_back(&child);
+    std::nth_element(names.begin(), names.begin() + std::ptrdiff_t(index), names.end(),
+                     [](auto* a, auto* b) { return a->first < b->first; });
+    return names[index]->second.spelling;
+}
+
+} // namespace ce

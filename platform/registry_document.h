@@ -1,0 +1,109 @@
+#pragma once
+// The registry file in memory: its REGEDIT4 text kept line for line, so that whatever a change
+// does not touch is written back byte for byte, with its keys in a tree for lookups. Key paths
+// here are whole, hive first, their names joined by single backslashes.
+#include "platform/registry.h"
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace ce {
+
+// One logical line of the file: a value's hex list may go on over several lines.
+struct Entry {
+    std::string raw;                  // its bytes as read, line ends included
+    std::optional<std::wstring> name; // a value line's name ("" for @=), else nothing
+    std::wstring folded;              // the name in lower case
+    std::wstring data;                // a value line's text after "="
+};
+
+// A section of the file: its header line and the lines up to the next header, where they lie
+// in the text as read. The lines are split into entries only when a call needs the key's
+// values, so opening a large registry costs one pass over its headers.
+struct Section {
+    std::size_t begin = 0, bodyBegin = 0, end = 0;
+    std::size_t pathEnd = 0; // where the key path inside its brackets ends
+    // Held apart, as few sections of a large registry ever have them.
+    std::unique_ptr<std::string> header;         // a new header, or one given a line end
+    std::unique_ptr<std::vector<Entry>> entries; // its body once split
+    bool holdsKey = false; // "[-key]" and the lines before any header hold none
+    bool removed = false;  // a deleted key's section, left out when the file is written
+};
+
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::wstring_view name) const {
+        return std::hash<std::wstring_view>()(name);
+    }
+};
+
+// A section read from the file that is not sorted into the key tree yet, with where the rest of
+// its key path begins.
+struct Unsorted {
+    std::size_t section = 0;
+    std::size_t rest = 0;
+};
+
+// A key and the keys below it by lower-case name; a key exists while it has a section or lies
+// above one. Hashed, not sorted: a key may have many thousands of subkeys, and only a listing
+// of them needs their order. The sections read from the file are sorted into a key's subkeys
+// only when a call looks below it, so a program that reads one corner of a large registry
+// decodes the paths of that corner only.
+struct KeyNode {
+    std::wstring spelling;             // its name as first spelled in the file
+    std::vector<std::size_t> sections; // its own, in file order
+    std::unordered_map<std::wstring, KeyNode, NameHash, std::equal_to<>> children;
+    std::vector<Unsorted> unsorted; // in file order, to be sorted before the two above are used
+    bool Empty() const { return sections.empty() && children.empty() && unsorted.empty(); }
+};
+
+// The file as read, kept line for line so that whatever this layer does not understand (or
+// does not change) is written back byte for byte.
+struct RegistryDocument {
+    std::string text; // as read, without its byte-order mark
+    std::string byteOrderMark;
+    bool ansi = false; // not valid UTF-8: Windows-1252, as registry editors on Windows write
+    std::string newline = "\n";
+    std::vector<Section> sections; // the first holds the lines before the first header
+    KeyNode keys;                  // the hives
+    bool changed = false;
+};
+
+RegistryDocument ParseRegistry(std::string text);
+std::string FormattedRegistry(const RegistryDocument& registry);
+
+// Each name of the path as the file first spells it; nothing when the key does not exist: a key
+// exists while it has a section or lies above one.
+std::optional<std::wstring> SpellingOf(RegistryDocument& registry, const std::wstring& path);
+bool HasSection(RegistryDocument& registry, const std::wstring& path);
+// A section of its own for the key; false when the file's encoding cannot hold its path.
+bool AddSection(RegistryDocument& registry, const std::wstring& path);
+// The index-th subkey by lower-case name, as first spelled.
+std::optional<std::wstring> SubKeyName(RegistryDocument& registry, const std::wstring& path,
+                                       std::size_t index);
+// With its subkeys; false when it does not exist.
+bool RemoveKey(RegistryDocument& registry, const std::wstring& path);
+
+// Nothing when missing or when its line cannot be read.
+std::optional<RegValue> ValueOf(RegistryDocument& registry, const std::wstring& path,
+                                const std::wstring& name);
+// Into a key that has a section; false when the file's encoding cannot hold the name.
+bool SetNamedValue(RegistryDocument& registry, const std::wstring& path, const std::wstring& name,
+                   const RegValue& value);
+bool RemoveValue(RegistryDocument& registry, const std::wstring& path, const std::wstring& name);
+
+// REG_DWORD and REG_SZ data (the text in UTF-16LE with its terminating zero).
+RegValue DwordValue(DWORD value);
+std::optional<DWORD> DwordOf(const RegValue& value);
+std::vector<std::uint8_t> StringData(const std::wstring& text);
+// Nothing for anything but text ending in its one zero.
+std::optional<std::wstring> TextOfStringData(const std::vector<std::uint8_t>& data);
+
+} // namespace ce

@@ -21,7 +21,6 @@ CGameSheet::CGameSheet(wxWindow* parent) {
     Create(parent, wxID_ANY, "");
     SetFont(wxFont(kPhoneFontPoints, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
     AddButtonRow();
-    Bind(wxEVT_INIT_DIALOG, &CGameSheet::OnInitDialog, this);
     Bind(wxEVT_BUTTON, &CGameSheet::OnOK, this, wxID_OK);
     GetBookCtrl()->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, &CGameSheet::OnPageChanged, this);
 }
@@ -40,8 +39,9 @@ void CGameSheet::AddPage(wxWindow* page, const wxString& caption) {
     GetBookCtrl()->AddPage(page, caption);
 }
 
-void CGameSheet::OnInitDialog(wxInitDialogEvent& event) {
-    event.Skip();
+// Sized and placed before it shows: GTK lays out a window already on show at a new size only
+// once the X server has confirmed that size, so until then its pages kept the fitted size.
+int CGameSheet::ShowModal() {
     SetIcon(wxXmlResource::Get()->LoadIcon(kProgramIcon));
     LayoutDialog();
     SetClientSize(kPhoneClientSize);
@@ -50,6 +50,7 @@ void CGameSheet::OnInitDialog(wxInitDialogEvent& event) {
         Move(game->GetScreenPosition());
     else
         Centre();
+    return wxPropertySheetDialog::ShowModal();
 }
 
 void CGameSheet::OnPageChanged(wxBookCtrlEvent& event) {

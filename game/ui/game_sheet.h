@@ -11,10 +11,10 @@ public:
     explicit CGameSheet(wxWindow* parent);
 
     void AddPage(wxWindow* page, const wxString& caption);
+    int ShowModal() override;
 
 private:
     void AddButtonRow();
-    void OnInitDialog(wxInitDialogEvent& event);
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnOK(wxCommandEvent& event);
 };

@@ -272,6 +272,9 @@ void FoldName(const RegistryDocument& registry, std::string_view name, std::wstr
 // Gives each unsorted section to the key itself or to the subkey its path goes on to.
 KeyNode& Sorted(const RegistryDocument& registry, KeyNode& key) {
     std::wstring folded;
+    // Sections of one subkey mostly follow each other, spelled alike.
+    std::string_view lastName;
+    KeyNode* lastChild = nullptr;
     for (const Unsorted& unsorted : key.unsorted) {
         std::size_t rest = unsorted.rest;
         const std::string_view name = NextName(registry, registry.sections[unsorted.section], rest);
@@ -279,13 +282,15 @@ KeyNode& Sorted(const RegistryDocument& registry, KeyNode& key) {
             key.sections.push_back(unsorted.section);
             continue;
         }
-        FoldName(registry, name, folded);
-        auto child = key.children.find(folded);
-        if (child == key.children.end()) {
-            child = key.children.try_emplace(folded).first;
-            child->second.spelling = TextOf(registry, name);
+        if (!lastChild || name != lastName) {
+            FoldName(registry, name, folded);
+            auto [child, added] = key.children.try_emplace(folded);
+            if (added)
+                child->second.spelling = TextOf(registry, name);
+            lastName = name;
+            lastChild = &child->second;
         }
-        child->second.unsorted.push_back({unsorted.section, rest});
+        lastChild->unsorted.push_back({unsorted.section, rest});
     }
     key.unsorted = {};
     return key;
@@ -339,8 +344,11 @@ RegistryDocument ParseRegistry(std::string text) {
     registry.ansi = !IsValidUtf8(registry.text);
     if (const std::size_t end = all.find('\n'); end != 0 && end != all.npos && all[end - 1] == '\r')
         registry.newline = "\r\n";
-    // Each section begins a line, and the vector never moves its sections on the way.
-    registry.sections.reserve(std::size_t(std::count(all.begin(), all.end(), '\n')) + 2);
+    // Each section begins a line: room for as many as there are lines, so that neither vector
+    // is moved while it fills (pages reserved and never written cost nothing).
+    const std::size_t lines = std::size_t(std::count(all.begin(), all.end(), '\n')) + 2;
+    registry.sections.reserve(lines);
+    registry.keys.unsorted.reserve(lines);
     registry.sections.emplace_back();
     if (all.empty() && registry.byteOrderMark.empty())
         registry.sections[0].entries = std::make_unique<std::vector<Entry>>(

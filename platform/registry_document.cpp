@@ -344,11 +344,11 @@ RegistryDocument ParseRegistry(std::string text) {
     registry.ansi = !IsValidUtf8(registry.text);
     if (const std::size_t end = all.find('\n'); end != 0 && end != all.npos && all[end - 1] == '\r')
         registry.newline = "\r\n";
-    // Each section begins a line: room for as many as there are lines, so that neither vector
-    // is moved while it fills (pages reserved and never written cost nothing).
-    const std::size_t lines = std::size_t(std::count(all.begin(), all.end(), '\n')) + 2;
-    registry.sections.reserve(lines);
-    registry.keys.unsorted.reserve(lines);
+    // Each section begins with a '[': room for as many as there are, so that neither vector is
+    // moved while it fills.
+    const std::size_t headers = std::size_t(std::count(all.begin(), all.end(), '[')) + 1;
+    registry.sections.reserve(headers);
+    registry.keys.unsorted.reserve(headers);
     registry.sections.emplace_back();
     if (all.empty() && registry.byteOrderMark.empty())
         registry.sections[0].entries = std::make_unique<std::vector<Entry>>(

@@ -177,6 +177,7 @@ TEST(MainWindow, EndOfGameRecordsTheResultAndLeadsOn) {
         run.doc().m_nCash = 90000;
         run.doc().RecomputeTotal();
         run.view().RefreshDisplay();
+        run.view().SetLog(L"The market is flooded with cheap home-made acid!\r\n");
         if (c.health == 0)
             run.dialogs().Next<CDlgBuySell>(Press(wxID_OK));
         run.dialogs().Answer(wxID_OK);
@@ -205,6 +206,8 @@ TEST(MainWindow, EndOfGameRecordsTheResultAndLeadsOn) {
             EXPECT_EQ(run.Text(kDistrictText), "Riverside Park");
             EXPECT_EQ(run.Text(kDayText), "1/30");
             EXPECT_EQ(run.doc().m_bGameOver, 0);
+            // The next game starts with a log of its own.
+            EXPECT_EQ(run.Log().Find("cheap home-made acid"), wxNOT_FOUND);
         }
     }
 }

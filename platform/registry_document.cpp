@@ -285,8 +285,10 @@ KeyNode& Sorted(const RegistryDocument& registry, KeyNode& key) {
         if (!lastChild || name != lastName) {
             FoldName(registry, name, folded);
             auto [child, added] = key.children.try_emplace(folded);
-            if (added)
+            if (added) {
                 child->second.spelling = TextOf(registry, name);
+                key.listing.clear();
+            }
             lastName = name;
             lastChild = &child->second;
         }
@@ -312,8 +314,10 @@ KeyNode& AddKey(RegistryDocument& registry, const std::wstring& path) {
     KeyNode* node = &registry.keys;
     ForEachComponent(path, [&](std::wstring_view folded, std::wstring_view spelled) {
         auto [child, added] = Sorted(registry, *node).children.try_emplace(std::wstring(folded));
-        if (added)
+        if (added) {
             child->second.spelling = spelled;
+            node->listing.clear();
+        }
         node = &child->second;
         return true;
     });
@@ -617,6 +621,7 @@ bool RemoveKey(RegistryDocument& registry, const std::wstring& path) {
         if (step != way.rbegin() && !child->second.Empty())
             break;
         step->first->children.erase(child);
+        step->first->listing.clear();
     }
     registry.changed = true;
     return true;
@@ -634,15 +639,18 @@ std::optional<RegValue> ValueOf(RegistryDocument& registry, const std::wstring& 
 
 std::optional<std::wstring> SubKeyName(RegistryDocument& registry, const std::wstring& path,
                                        std::size_t index) {
-    const KeyNode* node = FindKey(registry, path);
+    KeyNode* node = FindKey(registry, path);
     if (!node || index >= node->children.size())
         return std::nullopt;
-    std::vector<const std::pair<const std::wstring, KeyNode>*> names;
-    for (const auto& child : node->children)
-        names.push_back(&child);
-    std::nth_element(names.begin(), names.begin() + std::ptrdiff_t(index), names.end(),
-                     [](auto* a, auto* b) { return a->first < b->first; });
-    return names[index]->second.spelling;
+    if (node->listing.empty()) {
+        std::vector<const std::pair<const std::wstring, KeyNode>*> names;
+        for (const auto& child : node->children)
+            names.push_back(&child);
+        std::sort(names.begin(), names.end(), [](auto* a, auto* b) { return a->first < b->first; });
+        for (const auto* name : names)
+            node->listing.push_back(&name->second);
+    }
+    return node->listing[index]->spelling;
 }
 
 } // namespace ce

@@ -60,6 +60,8 @@ struct KeyNode {
     std::wstring spelling;             // its name as first spelled in the file
     std::vector<std::size_t> sections; // its own, in file order
     std::unordered_map<std::wstring, KeyNode, NameHash, std::equal_to<>> children;
+    // The subkeys in order of their lower-case names, made by the first listing after a change.
+    std::vector<const KeyNode*> listing;
     std::vector<Unsorted> unsorted; // in file order, to be sorted before the two above are used
     bool Empty() const { return sections.empty() && children.empty() && unsorted.empty(); }
 };

@@ -127,6 +127,20 @@ TEST(Registry, EnumeratesSubKeysSortedIgnoringCase) {
     EXPECT_TRUE(RegKey::Open(Hive::CurrentUser, L"Software\\Game\\Alpha\\Deep"));
 }
 
+// The order of a key's subkeys, once listed, is listed again after they change.
+TEST(Registry, SubKeyListingsFollowChanges) {
+    TempDevice device;
+    for (const wchar_t* name : {L"b", L"C", L"a"})
+        ASSERT_TRUE(RegKey::Create(Hive::CurrentUser, std::wstring(L"Software\\List\\") + name));
+    auto list = RegKey::Open(Hive::CurrentUser, L"Software\\List");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(SubKeysOf(*list), (std::vector<std::wstring>{L"a", L"b", L"C"}));
+    ASSERT_TRUE(RegKey::Delete(Hive::CurrentUser, L"Software\\List\\B"));
+    EXPECT_EQ(SubKeysOf(*list), (std::vector<std::wstring>{L"a", L"C"}));
+    ASSERT_TRUE(RegKey::Create(Hive::CurrentUser, L"Software\\List\\B2\\Deeper"));
+    EXPECT_EQ(SubKeysOf(*list), (std::vector<std::wstring>{L"a", L"B2", L"C"}));
+}
+
 TEST(Registry, DeletesKeysWithTheirSubKeysAndSingleValues) {
     TempDevice device;
     auto key = RegKey::Create(Hive::ClassesRoot, L".ksg\\Shell\\Open");

@@ -93,7 +93,7 @@ std::wstring GetDirectoryOfPath(const std::wstring& path) {
 }
 
 std::wstring GetFileBaseName(const std::wstring& path) {
-    size_t slash = path.rfind(L'\\');
+    size_t slash = path.find_last_of(L"\\/");
     std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
     size_t dot = name.find(L'.');
     return dot == std::wstring::npos ? std::wstring() : name.substr(0, dot);

@@ -27,7 +27,8 @@ bool FileExists(const std::wstring& path);
 // The text before the last backslash; the whole text when there is none or it is the first
 // character.
 std::wstring GetDirectoryOfPath(const std::wstring& path);
-// The file name before its first dot; empty when the name has no dot.
+// The file name (after the last "\\" or "/") before its first dot; empty when the name has no
+// dot.
 std::wstring GetFileBaseName(const std::wstring& path);
 // The running program file; "\" when it cannot be had.
 std::wstring GetModulePath();

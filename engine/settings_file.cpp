@@ -240,20 +240,49 @@ bool SettingsDocument::LoadFrom(std::string bytes) {
     return ParseAsFile(m_xml, bytes, TIXML_ENCODING_UTF8);
 }
 
-bool SettingsDocument::Save() {
+std::optional<std::string> SettingsDocument::Printed() const {
     char* printed = nullptr;
     size_t size = 0;
     std::FILE* memory = open_memstream(&printed, &size);
     if (!memory)
-        return false;
+        return std::nullopt;
     bool ok = m_xml.SaveFile(memory);
     std::fclose(memory);
-    std::string bytes = m_signature ? UTF8_SIGNATURE : "";
-    bytes.append(printed, size);
+    std::string bytes(printed, size);
     std::free(printed);
-    bool written = ok && ce::WriteFileDurably(m_path, bytes);
+    if (!ok)
+        return std::nullopt;
+    return bytes;
+}
+
+bool SettingsDocument::Save() {
+    std::optional<std::string> printed = Printed();
+    bool written =
+        printed && ce::WriteFileDurably(m_path, (m_signature ? UTF8_SIGNATURE : "") + *printed);
     NoteSettingsFileWritten(m_path, written);
     return written;
+}
+
+void SettingsDocument::UseUtf8() {
+    if (m_utf8)
+        return;
+    std::optional<std::string> printed = Printed();
+    TiXmlDocument converted;
+    if (!printed ||
+        !ParseAsFile(converted, ce::ToUtf8Text(ce::FromAnsiText(*printed)), TIXML_ENCODING_UTF8))
+        return;
+    TiXmlNode* first = converted.FirstChild();
+    const TiXmlDeclaration* old = first ? first->ToDeclaration() : nullptr;
+    TiXmlDeclaration declaration(old ? old->Version() : "1.0", "UTF-8",
+                                 old ? old->Standalone() : "");
+    if (old)
+        converted.ReplaceChild(first, declaration);
+    else if (first)
+        converted.InsertBeforeChild(first, declaration);
+    else
+        converted.InsertEndChild(declaration);
+    m_xml = converted;
+    m_utf8 = true;
 }
 
 std::wstring SettingsDocument::ToWide(const char* text) const {

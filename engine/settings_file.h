@@ -36,6 +36,9 @@ public:
     // UTF-8 signature when it was loaded with one); false, with the file as it was, when it
     // cannot be written.
     [[nodiscard]] bool Save();
+    // Turns a document read byte for byte into its UTF-8 form, declared so, which can hold
+    // every character; the text it holds stays the same.
+    void UseUtf8();
 
     TiXmlDocument& xml() { return m_xml; }
 
@@ -46,6 +49,8 @@ public:
     void SetAttributeOf(TiXmlElement& element, const char* name, const std::wstring& value) const;
 
 private:
+    // TinyXML's printed form; nothing when it cannot be printed.
+    std::optional<std::string> Printed() const;
     // Null reads as empty text.
     std::wstring ToWide(const char* text) const;
     std::string ToNarrow(const std::wstring& text) const;

@@ -63,9 +63,35 @@ void StartThemeList(SettingsDocument& list) {
     list.xml().LinkEndChild(new TiXmlElement("V2DC"));
 }
 
+// The same archive whatever its spelling: "/" or "\", doubled separators, "." and "..",
+// letter case. The device has no links, so the path the text resolves to is the file.
+std::wstring ArchiveKey(const std::wstring& path) {
+    std::vector<std::wstring> components;
+    std::wstring component;
+    auto endComponent = [&] {
+        if (component == L"..") {
+            if (!components.empty())
+                components.pop_back();
+        } else if (!component.empty() && component != L".") {
+            components.push_back(component);
+        }
+        component.clear();
+    };
+    for (wchar_t c : path)
+        if (c == L'\\' || c == L'/')
+            endComponent();
+        else
+            component += c;
+    endComponent();
+    std::wstring resolved;
+    for (const std::wstring& name : components)
+        resolved += L"\\" + name;
+    return ce::FoldCase(resolved);
+}
+
 // What an add compares against, gathered from the list once and kept up to date by AddTheme.
 struct ListedThemes {
-    std::unordered_set<std::wstring> pathsFolded;
+    std::unordered_set<std::wstring> pathKeys;
     std::vector<std::wstring> names;
     std::unordered_set<std::wstring> namesFolded;
 };
@@ -73,7 +99,7 @@ struct ListedThemes {
 ListedThemes IndexThemes(SettingsDocument& list) {
     ListedThemes listed;
     for (const TiXmlElement* theme : ThemesInWalkOrder(list.xml())) {
-        listed.pathsFolded.insert(ce::FoldCase(list.AttributeOf(*theme, "path")));
+        listed.pathKeys.insert(ArchiveKey(list.AttributeOf(*theme, "path")));
         std::wstring name = list.AttributeOf(*theme, "name");
         listed.namesFolded.insert(ce::FoldCase(name));
         listed.names.push_back(std::move(name));
@@ -130,8 +156,8 @@ std::vector<std::wstring> ThemesFolderArchives() {
 
 // Appends the archive as a new theme unless it is listed; false when it was.
 bool AddTheme(SettingsDocument& list, ListedThemes& listed, const std::wstring& archivePath) {
-    std::wstring pathFolded = ce::FoldCase(archivePath);
-    if (listed.pathsFolded.count(pathFolded))
+    std::wstring key = ArchiveKey(archivePath);
+    if (listed.pathKeys.count(key))
         return false;
     std::wstring baseName = GetFileBaseName(archivePath);
     int counter = 0;
@@ -150,7 +176,7 @@ bool AddTheme(SettingsDocument& list, ListedThemes& listed, const std::wstring& 
     list.SetAttributeOf(*theme, "preview", preview);
     root->LinkEndChild(theme);
 
-    listed.pathsFolded.insert(std::move(pathFolded));
+    listed.pathKeys.insert(std::move(key));
     listed.namesFolded.insert(ce::FoldCase(name));
     listed.names.push_back(std::move(name));
     return true;
@@ -164,12 +190,13 @@ bool LoadWithThemesFolderArchives(SettingsDocument& list) {
     ListedThemes listed = IndexThemes(list);
     std::vector<std::wstring> unlisted;
     for (std::wstring& archive : ThemesFolderArchives())
-        if (!listed.pathsFolded.count(ce::FoldCase(archive)))
+        if (!listed.pathKeys.count(ArchiveKey(archive)))
             unlisted.push_back(std::move(archive));
     if (unlisted.empty())
         return loaded;
     if (!loaded)
         StartThemeList(list);
+    list.UseUtf8();
     for (const std::wstring& archive : unlisted)
         AddTheme(list, listed, archive);
     if (list.Save())
@@ -185,6 +212,7 @@ bool AddThemeToList(const std::wstring& archivePath) {
     SettingsDocument list(GetPathToV2DCThemeListXml());
     if (!LoadThemeList(list))
         StartThemeList(list);
+    list.UseUtf8();
     ListedThemes listed = IndexThemes(list);
     return !AddTheme(list, listed, archivePath) || list.Save();
 }
@@ -193,6 +221,7 @@ bool RemoveThemeFromList(const std::wstring& name) {
     SettingsDocument list(GetPathToV2DCThemeListXml());
     if (!LoadThemeList(list))
         return true;
+    list.UseUtf8();
     for (TiXmlElement* theme : ThemesInWalkOrder(list.xml()))
         if (list.AttributeOf(*theme, "name") == name) {
             theme->Parent()->RemoveChild(theme);

@@ -1,11 +1,14 @@
 #pragma once
 // The theme list AvailableThemes.xml in the Themes folder: one Theme element per archive the
-// user can apply, with its display name, archive path and preview picture.
+// user can apply, with its display name, archive path and preview picture. The writers keep
+// it in its UTF-8 form, which holds every character of a name or path; a list written in the
+// ANSI code page reads as before and turns UTF-8 at its next write.
 #include <string>
 #include <vector>
 
 // Registers an archive under a free display name and copies its preview picture out; an
-// archive already listed (in any letter case) changes nothing. A list that cannot be read
+// archive already listed (in any spelling that resolves to the same file, letter case
+// aside) changes nothing. A list that cannot be read
 // keeps the themes written whole before the point where it was cut short, or is started
 // afresh. False when the list could not be written.
 bool AddThemeToList(const std::wstring& archivePath);

@@ -1,7 +1,12 @@
 #include "tests/engine/theme_fixture.h"
 
+#include "engine/apply_theme.h"
 #include "engine/theme_list.h"
 #include "platform/text.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -29,7 +34,7 @@ TEST_F(ThemeList, FirstAddWritesTheListWithTheThemeAndItsNullPreview) {
     WriteArchive(L"\\Storage Card\\Blue.zip", {{ANY_THEME_ENTRY, "x"}});
     AddThemeToList(L"\\Storage Card\\Blue.zip");
     EXPECT_EQ(device.ReadFile(THEME_LIST),
-              "<?xml version=\"1.0\" ?>\n<V2DC>\n"
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<V2DC>\n"
               "    <Theme name=\"Blue\" path=\"\\Storage Card\\Blue.zip\" "
               "preview=\"\\Program Files\\V2DC\\Themes\\null.jpeg\" />\n</V2DC>\n");
 }
@@ -197,6 +202,101 @@ TEST_F(ThemeList, AFillWritesTheListAsAddingEachArchiveDoes) {
     EXPECT_EQ(device.ReadFile(THEME_LIST), addedOneByOne);
     EXPECT_EQ(names, (std::vector<std::wstring>{L"Blue-1", L"Green", L"Red"}));
     EXPECT_EQ(device.ReadFile(THEMES + L"\\Blue-1.jpeg"), "picture of\\Blue.zip");
+}
+
+// Host paths of device paths that hold names outside ASCII, which std::filesystem does not
+// convert from wide text.
+std::filesystem::path HostPathOf(const TempDevice& device, const std::wstring& devicePath) {
+    std::string relative = ToUtf8(devicePath);
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    return device.root() / std::filesystem::u8path(relative.substr(1));
+}
+
+void WriteArchiveAt(const TempDevice& device, const std::wstring& devicePath,
+                    const std::vector<ZipEntry>& entries) {
+    std::filesystem::create_directories(HostPathOf(device, devicePath).parent_path());
+    WriteZip(HostPathOf(device, devicePath), entries);
+}
+
+std::string ReadFileAt(const TempDevice& device, const std::wstring& devicePath) {
+    std::ifstream in(HostPathOf(device, devicePath), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Names and paths keep every character, the same archive in another spelling is the same
+// theme, and every one of them can be previewed and applied.
+TEST_F(ThemeList, EveryNameAndSpellingIsListedOnceAndApplies) {
+    struct Case {
+        const char* name;
+        std::wstring file;     // where the archive lies
+        std::wstring added;    // the spelling added from the Add command; empty: none
+        std::wstring again;    // a second spelling of the same archive added after
+        std::wstring expected; // the theme's name
+    } cases[] = {
+        {"Cyrillic", THEMES + L"\\Тема.zip", L"", L"", L"Тема"},
+        {"CJK", L"\\Storage Card\\主题.v2dct", L"\\Storage Card\\主题.v2dct",
+         L"\\storage card\\主题.V2DCT", L"主题"},
+        {"emoji", THEMES + L"\\\U0001F3A8 Art.zip", L"", L"", L"\U0001F3A8 Art"},
+        {"ampersand", L"\\Storage Card\\Rock & Roll.zip", L"\\Storage Card\\Rock & Roll.zip", L"",
+         L"Rock & Roll"},
+        {"double quotes", THEMES + L"\\Say \"Hi\".zip", L"", L"", L"Say \"Hi\""},
+        {"question mark on the host", THEMES + L"\\Why?.zip", L"", L"", L"Why?"},
+        {"star on the host", L"\\Storage Card\\Star*.zip", L"\\Storage Card\\Star*.zip", L"",
+         L"Star*"},
+        {"spelled with /", L"\\Storage Card\\sub\\fwd.zip", L"\\Storage Card/sub/fwd.zip",
+         L"\\Storage Card\\sub\\fwd.zip", L"fwd"},
+        {"doubled backslashes", L"\\Storage Card\\sub\\dbl.zip",
+         L"\\Storage Card\\\\sub\\\\dbl.zip", L"/Storage Card/sub/dbl.zip", L"dbl"},
+    };
+    device.WriteFile(LIVE, "<HTCHome><ImageList><Image name=\"hh_clock.png\"/></ImageList>"
+                           "</HTCHome>");
+    device.WriteFile(L"\\Windows\\hh_clock.png", "installed clock");
+    std::vector<std::wstring> expected;
+    for (const Case& c : cases) {
+        WriteArchiveAt(device, c.file,
+                       {{"hh_clock.png", "clock of " + ToUtf8(c.expected)},
+                        {"preview.jpg", "picture of " + ToUtf8(c.expected)}});
+        for (const std::wstring& spelling : {c.added, c.again})
+            if (!spelling.empty())
+                EXPECT_TRUE(AddThemeToList(spelling)) << c.name;
+        expected.push_back(c.expected);
+    }
+    // The Themes folder's archives join at the fill, after those added; the fill runs twice.
+    std::vector<std::wstring> names;
+    GetThemeNames(&names);
+    names.clear();
+    GetThemeNames(&names);
+    std::vector<std::wstring> sortedNames = names, sortedExpected = expected;
+    std::sort(sortedNames.begin(), sortedNames.end());
+    std::sort(sortedExpected.begin(), sortedExpected.end());
+    EXPECT_EQ(sortedNames, sortedExpected);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring preview = THEMES + L"\\" + c.expected + L".jpeg";
+        EXPECT_EQ(GetThemePreviewByName(c.expected), preview);
+        EXPECT_EQ(ReadFileAt(device, preview), "picture of " + ToUtf8(c.expected));
+        EXPECT_EQ(ApplyThemeByName(c.expected), 0);
+        EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_clock.png"), "clock of " + ToUtf8(c.expected));
+    }
+    EXPECT_NE(device.ReadFile(THEME_LIST).find("\xD0\xA2\xD0\xB5\xD0\xBC\xD0\xB0"),
+              std::string::npos); // Тема in UTF-8
+}
+
+// A list written in the ANSI code page still reads, and keeps its text when it turns UTF-8.
+TEST_F(ThemeList, AnOlderListInWindows1252StillReads) {
+    device.WriteFile(THEME_LIST, "<?xml version=\"1.0\" ?>\n<V2DC>\n    <Theme name=\"Caf\xE9\" "
+                                 "path=\"\\Caf\xE9.zip\" preview=\"p.jpeg\" />\n</V2DC>\n");
+    EXPECT_EQ(GetThemePathByName(L"Caf\u00e9"), L"\\Caf\u00e9.zip");
+    WriteArchiveAt(device, L"\\Тема.zip", {{ANY_THEME_ENTRY, "x"}});
+    EXPECT_TRUE(AddThemeToList(L"\\Тема.zip"));
+    EXPECT_EQ(GetThemePathByName(L"Caf\u00e9"), L"\\Caf\u00e9.zip");
+    EXPECT_EQ(GetThemePathByName(L"Тема"), L"\\Тема.zip");
+    EXPECT_EQ(device.ReadFile(THEME_LIST)
+                  .rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+                         "<V2DC>\n    <Theme name=\"Caf\xC3\xA9\"",
+                         0),
+              0u);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 
 #include "game/rules/game_text.h"
 #include "game/rules/kstall_doc.h"
-#include "game/rules/money.h"
+
+#include <algorithm>
 
 void CCopChase::Open() {
     m_doc.m_host.PlayGameSound(L"Sounds\\CopChase.wav");
@@ -57,8 +58,7 @@ bool CCopChase::OnRun() {
 
 void CCopChase::KillOfficer() {
     const int found = m_doc.m_random.RandomRange(1500, 3000);
-    m_doc.m_nCash = ToMoney(std::int64_t{m_doc.m_nCash} + found);
-    m_doc.RecomputeTotal();
+    m_doc.ChangeCash(found);
     m_doc.m_host.MessageBox(
         FormatText(L"You killed Officer Grimble! \n\n You find $%d on his corpse!", {found}));
     // Both draws are made whether or not the doctor can be offered.
@@ -69,8 +69,7 @@ void CCopChase::KillOfficer() {
     if (!m_doc.m_host.AskYesNo(FormatText(L"Do you pay a doctor $%d to sew you up?", {fee})))
         return;
     m_doc.m_nHealth = 100;
-    m_doc.m_nCash -= fee;
-    m_doc.RecomputeTotal();
+    m_doc.ChangeCash(-fee);
 }
 
 bool CCopChase::OnFight() {
@@ -117,19 +116,21 @@ bool CCopChase::OnStay() {
                                       L"in jail.  You are charged $%d in fines",
                           {days, fee});
         m_doc.m_host.PlayGameSound(L"Sounds\\jaildoor.wav");
-        m_doc.m_nDay += days;
+        m_doc.m_nDay = std::min(m_doc.m_nDay + days, kMaxDay);
     }
     // The fine comes from the cash, then the bank, and what is still missing goes on the debt.
-    m_doc.m_nCash = ToMoney(std::int64_t{m_doc.m_nCash} - fee);
-    if (m_doc.m_nCash < 0) {
-        m_doc.m_nBank = ToMoney(std::int64_t{m_doc.m_nBank} + m_doc.m_nCash);
-        m_doc.m_nCash = 0;
-        if (m_doc.m_nBank <= 0) {
-            m_doc.m_nDebt = ToMoney(std::int64_t{m_doc.m_nDebt} - m_doc.m_nBank);
-            m_doc.m_nBank = 0;
+    std::int64_t cash = std::int64_t{m_doc.m_nCash} - fee;
+    std::int64_t bank = m_doc.m_nBank;
+    std::int64_t debt = m_doc.m_nDebt;
+    if (cash < 0) {
+        bank += cash;
+        cash = 0;
+        if (bank <= 0) {
+            debt -= bank;
+            bank = 0;
         }
     }
-    m_doc.RecomputeTotal();
+    m_doc.SetMoney(cash, bank, debt);
     for (DrugHolding& held : m_doc.m_aDrugHeld) {
         m_doc.m_nCoatUsed -= held.nUnits;
         held = {};

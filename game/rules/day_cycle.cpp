@@ -1,6 +1,5 @@
 #include "game/rules/game_text.h"
 #include "game/rules/kstall_doc.h"
-#include "game/rules/money.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,14 +19,11 @@ void CKStallDoc::ResetGame() {
     m_anPriceState.fill(0);
     m_aGunHeld.fill({});
     m_nGuns = 0;
-    m_nCash = 2000;
-    m_nBank = 0;
+    SetMoney(2000, 0, 5500);
     m_nCoatUsed = 0;
-    m_nDebt = 5500;
     m_nDay = 1;
     m_bCanBorrow = 1;
     m_bCanBuyGun = 1;
-    m_nTotal = -3500;
     m_nCoatSize = 100;
     m_nHealth = 100;
     m_bGameOver = 0;
@@ -40,11 +36,10 @@ void CKStallDoc::ResetGame() {
 void CKStallDoc::TravelTo(int district) {
     m_nDistrict = district;
     ++m_nDay;
-    m_nDebt = ToMoney(static_cast<std::int64_t>(std::trunc(m_nDebt * 1.1)));
-    m_nBank = ToMoney(static_cast<std::int64_t>(std::trunc(m_nBank * 1.05)));
+    SetMoney(m_nCash, static_cast<std::int64_t>(std::trunc(m_nBank * 1.05)),
+             static_cast<std::int64_t>(std::trunc(m_nDebt * 1.1)));
     m_bCanBorrow = 1;
     m_bCanBuyGun = 1;
-    RecomputeTotal();
     RollDailyEvent();
     if (m_nHealth < 1)
         return; // killed on the way: the day's prices stay as they were
@@ -69,14 +64,14 @@ void CKStallDoc::RollDailyEvent() {
 void CKStallDoc::OfferPurchase() {
     if (m_random.RandomRange(0, 100) < 50) {
         const int price = m_random.RandomRange(m_nCoatPriceMin, m_nCoatPriceMax);
-        if (price > m_nCash)
+        // A coat past the largest the game keeps cannot be carried, like one that cannot be paid.
+        if (price > m_nCash || m_nCoatSize > kMaxCoatSize - 20)
             return;
         if (!m_host.AskYesNo(
                 FormatText(L"Would you like to buy a bigger trenchcoat for $%d?", {price})))
             return;
         m_nCoatSize += 20;
-        m_nCash -= price;
-        RecomputeTotal();
+        ChangeCash(-price);
         return;
     }
     const int g = m_random.RandomRange(0, kGunCount);
@@ -158,8 +153,7 @@ std::wstring StopFor(CKStallDoc& doc) {
     }
     const std::wstring text =
         L"You stopped to " + doc.m_astrActivity[doc.m_random.RandomRange(0, kActivityCount)];
-    doc.m_nCash -= cost;
-    doc.RecomputeTotal();
+    doc.ChangeCash(-cost);
     return text;
 }
 
@@ -171,8 +165,7 @@ void CKStallDoc::RandomEvent() {
     if (a < 10) {
         text = L"You were mugged in the subway!";
         // Divided by 1001 as the game always did: the player keeps about 8 to 9.4 per cent.
-        m_nCash = static_cast<int>(std::int64_t{m_nCash} * m_random.RandomRange(80, 95) / 1001);
-        RecomputeTotal();
+        SetMoney(std::int64_t{m_nCash} * m_random.RandomRange(80, 95) / 1001, m_nBank, m_nDebt);
     } else if (a < 30) {
         text = MeetFriend(*this);
     } else if (a < 50) {

@@ -5,7 +5,6 @@
 #include "game/rules/money.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -30,32 +29,40 @@ void CFinances::Open() {
 }
 
 int CFinances::BorrowLimit() const {
-    constexpr std::int64_t most = std::numeric_limits<int>::max();
     const std::int64_t limit = std::max<std::int64_t>(30 * std::int64_t{m_nCash}, 5500);
-    return static_cast<int>(std::min({limit, most - m_nCash, most - m_nDebt}));
+    return static_cast<int>(
+        std::min<std::int64_t>({limit, kMaxMoney - m_nCash, kMaxMoney - m_nDebt}));
+}
+
+int CFinances::DepositLimit() const {
+    return std::min(m_nCash, kMaxMoney - m_nBank);
+}
+
+int CFinances::WithdrawLimit() const {
+    return std::min(m_nBank, kMaxMoney - m_nCash);
 }
 
 void CFinances::OnDeposit() {
-    if (m_nCash < 1)
+    if (!CanDeposit())
         return;
     const auto n =
         AskAmount(m_doc, L"Deposit Money", FormatText(L"You have $%d in cash", {m_nCash}),
-                  L"How much do you wish to deposit?", m_nCash);
+                  L"How much do you wish to deposit?", DepositLimit());
     if (!n)
         return;
     m_nCash -= *n;
-    m_nBank = ToMoney(std::int64_t{m_nBank} + *n);
+    m_nBank += *n;
 }
 
 void CFinances::OnWithdraw() {
-    if (m_nBank < 1)
+    if (!CanWithdraw())
         return;
     const auto n =
         AskAmount(m_doc, L"Withdrawl Money", FormatText(L"You have $%d in the bank", {m_nBank}),
-                  L"How much do you wish to withdrawl?", m_nBank);
+                  L"How much do you wish to withdrawl?", WithdrawLimit());
     if (!n)
         return;
-    m_nCash = ToMoney(std::int64_t{m_nCash} + *n);
+    m_nCash += *n;
     m_nBank -= *n;
 }
 
@@ -86,9 +93,6 @@ void CFinances::OnRepayDebt() {
 }
 
 void CFinances::OnOK() {
-    m_doc.m_nCash = m_nCash;
-    m_doc.m_nDebt = m_nDebt;
-    m_doc.m_nBank = m_nBank;
-    m_doc.RecomputeTotal();
+    m_doc.SetMoney(m_nCash, m_nBank, m_nDebt);
     m_doc.m_bCanBorrow = !m_bBorrowed;
 }

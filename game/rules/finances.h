@@ -13,13 +13,16 @@ public:
     // Plays the till as the dialog opens.
     void Open();
 
-    bool CanDeposit() const { return m_nCash > 0; }
-    bool CanWithdraw() const { return m_nBank > 0; }
+    bool CanDeposit() const { return DepositLimit() > 0; }
+    bool CanWithdraw() const { return WithdrawLimit() > 0; }
     bool CanRepay() const { return m_nDebt > 0; }
     bool CanBorrow() const { return !m_bBorrowed && BorrowLimit() >= 1; }
     // 30 times the cash and at least 5500, whatever the loan preferences say; held so that
     // neither cash nor debt can pass the largest amount a game can hold.
     int BorrowLimit() const;
+    // What one side has and the other can still take: no money is lost on the way.
+    int DepositLimit() const;
+    int WithdrawLimit() const;
 
     // Each asks for the amount and changes the copy on OK.
     void OnDeposit();

@@ -2,7 +2,6 @@
 
 #include "game/rules/game_text.h"
 #include "game/rules/kstall_doc.h"
-#include "game/rules/money.h"
 
 #include <algorithm>
 
@@ -69,8 +68,7 @@ void BuyGun(CKStallDoc& doc, int gun) {
 
 void SellGuns(CKStallDoc& doc, int gun) {
     const int n = RemoveGuns(doc, gun, L"Sell Guns", L"How many do you sell?");
-    doc.m_nCash = ToMoney(doc.m_nCash + std::int64_t{doc.m_aGun[gun].nPrice} * n);
-    doc.RecomputeTotal();
+    doc.ChangeCash(std::int64_t{doc.m_aGun[gun].nPrice} * n);
 }
 
 void DropGuns(CKStallDoc& doc, int gun) {

@@ -52,8 +52,15 @@ void CKStallDoc::Announce(const std::wstring& text) {
         m_host.MessageBox(text);
 }
 
-void CKStallDoc::RecomputeTotal() {
-    m_nTotal = ToMoney(std::int64_t{m_nCash} + m_nBank - m_nDebt);
+void CKStallDoc::SetMoney(std::int64_t cash, std::int64_t bank, std::int64_t debt) {
+    m_nCash = HeldMoney(cash);
+    m_nBank = HeldMoney(bank);
+    m_nDebt = HeldMoney(debt);
+    m_nTotal = m_nCash + m_nBank - m_nDebt;
+}
+
+void CKStallDoc::ChangeCash(std::int64_t amount) {
+    SetMoney(m_nCash + amount, m_nBank, m_nDebt);
 }
 
 bool CKStallDoc::CarriesDrugs() const {
@@ -65,8 +72,7 @@ bool CKStallDoc::CarriesDrugs() const {
 }
 
 void CKStallDoc::TakeGun(int gun, int price) {
-    m_nCash = ToMoney(std::int64_t{m_nCash} - price);
-    RecomputeTotal();
+    ChangeCash(-price);
     GunHolding& held = m_aGunHeld[gun];
     held.nAvgPrice =
         static_cast<int>((std::int64_t{held.nCount} * held.nAvgPrice + price) / (held.nCount + 1));

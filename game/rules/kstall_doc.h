@@ -3,12 +3,19 @@
 #include "game/rules/random_range.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 constexpr int kDrugCount = 12;
 constexpr int kGunCount = 4;
 constexpr int kDistrictCount = 8;
 constexpr int kActivityCount = 5;
+
+// The largest coat the game keeps. Every unit and gun carried takes room in the coat, so this
+// bounds every count of the record too, and with the guns the draws of a fight.
+constexpr int kMaxCoatSize = 10000;
+// Jail terms can push the day past the last day of a game, but never past this.
+constexpr int kMaxDay = 10000;
 
 // Rows the brownies event names by position.
 constexpr int kHashish = 2;
@@ -79,8 +86,11 @@ public:
 
     // Shows a rule's text in the log and, with ShowMessages, in a box.
     void Announce(const std::wstring& text);
-    // m_nTotal after a change of cash, bank or debt.
-    void RecomputeTotal();
+    // The one way cash, bank and debt change: each is held inside the range the game keeps
+    // (money.h), and m_nTotal becomes cash + bank - debt.
+    void SetMoney(std::int64_t cash, std::int64_t bank, std::int64_t debt);
+    // Cash gains amount, or loses it when negative.
+    void ChangeCash(std::int64_t amount);
     // One gun of row gun into the coat, paid at price.
     void TakeGun(int gun, int price);
     int FreeRoom() const { return m_nCoatSize - m_nCoatUsed; }
@@ -96,6 +106,7 @@ public:
     std::array<DrugHolding, kDrugCount> m_aDrugHeld{};
     std::array<GunHolding, kGunCount> m_aGunHeld{};
     int m_nGuns = 0;
+    // Cash, debt, bank and net worth change only through SetMoney.
     int m_nCash = 2000;
     int m_nDebt = 5500;
     int m_nBank = 0;

@@ -48,8 +48,7 @@ bool VisitHospital(CKStallDoc& doc) {
     if (!doc.m_host.AskYesNo(FormatText(L"Do you pay a doctor $%d to sew you up?", {fee})))
         return false;
     doc.m_nHealth = 100;
-    doc.m_nCash -= fee;
-    doc.RecomputeTotal();
+    doc.ChangeCash(-fee);
     return true;
 }
 

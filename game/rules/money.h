@@ -1,13 +1,20 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
-// Money is 32-bit in the record and in saved games; sums and products are formed in 64 bits
-// and held at the ends of the 32-bit range instead of wrapping round to the other sign.
+// Cash, bank, debt and every price lie from 0 to kMaxMoney: far beyond any game played, and
+// small enough that the net worth, cash + bank - debt, always fits in the record's 32 bits and
+// so is always the true sum.
+inline constexpr int kMaxMoney = (1 << 30) - 1;
+
+// An amount formed in 64 bits, held inside that range instead of wrapping round.
+inline int HeldMoney(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, 0, kMaxMoney));
+}
+
+// A sum shown in a 32-bit text: held at the ends of the range rather than wrapped.
 inline int ToMoney(std::int64_t value) {
-    if (value > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    if (value < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
 }

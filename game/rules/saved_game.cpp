@@ -1,5 +1,6 @@
 #include "game/rules/saved_game.h"
 
+#include "game/rules/money.h"
 #include "platform/bytes.h"
 #include "platform/files.h"
 
@@ -51,18 +52,39 @@ std::optional<std::wstring> ReadArchivedString(ce::ByteReader& in) {
     return ce::TextOfUtf16(units);
 }
 
+bool InRange(int value, int lo, int hi) {
+    return value >= lo && value <= hi;
+}
+
+bool IsMoney(int value) {
+    return InRange(value, 0, kMaxMoney);
+}
+
+// Only values that play can reach, and that the rules can work on without overflowing: the
+// coat holds exactly what is carried, the gun total is the sum of the gun counts, and every
+// amount lies inside the game's ranges. The net worth is not read; it follows from the rest.
 bool IsPlayable(const SavedGame& game) {
-    if (game.nDistrict < 0 || game.nDistrict >= kDistrictCount || game.nDay < 1 || game.nGuns < 0)
+    if (!InRange(game.nDistrict, 0, kDistrictCount - 1) || !InRange(game.nDay, 1, kMaxDay) ||
+        !InRange(game.nHealth, 0, 100) || !InRange(game.nCoatSize, 0, kMaxCoatSize) ||
+        !IsMoney(game.nCash) || !IsMoney(game.nBank) || !IsMoney(game.nDebt))
         return false;
+    std::int64_t carried = 0;
     for (int i = 0; i < kDrugCount; ++i) {
-        if (game.aDrugHeld[i].nUnits < 0 || game.anPriceState[i] < 0 || game.anPriceState[i] > 2)
+        const DrugHolding& held = game.aDrugHeld[i];
+        if (held.nUnits < 0 || !IsMoney(held.nAvgPrice) || !IsMoney(game.anPrice[i]) ||
+            !InRange(game.anPriceState[i], 0, 2))
             return false;
+        carried += held.nUnits;
     }
-    for (const GunHolding& gun : game.aGunHeld) {
-        if (gun.nCount < 0)
+    std::int64_t guns = 0;
+    for (int j = 0; j < kGunCount; ++j) {
+        const GunHolding& held = game.aGunHeld[j];
+        if (held.nCount < 0 || !IsMoney(held.nAvgPrice))
             return false;
+        guns += held.nCount;
+        carried += std::int64_t{held.nCount} * kGuns[j].nSpace;
     }
-    return true;
+    return guns == game.nGuns && carried == game.nCoatUsed && game.nCoatUsed <= game.nCoatSize;
 }
 
 SavedGame CaptureGame(const CKStallDoc& doc, const std::wstring& log) {
@@ -91,10 +113,7 @@ void TakeOver(CKStallDoc& doc, const SavedGame& game) {
     doc.m_anPriceState = game.anPriceState;
     doc.m_aGunHeld = game.aGunHeld;
     doc.m_nGuns = game.nGuns;
-    doc.m_nCash = game.nCash;
-    doc.m_nDebt = game.nDebt;
-    doc.m_nBank = game.nBank;
-    doc.m_nTotal = game.nTotal;
+    doc.SetMoney(game.nCash, game.nBank, game.nDebt);
     doc.m_nCoatSize = game.nCoatSize;
     doc.m_nCoatUsed = game.nCoatUsed;
     doc.m_nHealth = game.nHealth;
@@ -149,6 +168,7 @@ std::optional<SavedGame> DecodeSavedGame(std::span<const std::uint8_t> bytes) {
     std::optional<std::wstring> log = ReadArchivedString(in);
     if (!log || !in.ok() || !IsPlayable(game))
         return std::nullopt;
+    game.nTotal = game.nCash + game.nBank - game.nDebt;
     game.strLog = std::move(*log);
     return game;
 }
@@ -194,9 +214,6 @@ std::optional<std::vector<std::uint8_t>> ReadGameFile(const std::wstring& path) 
 }
 
 bool WriteGameFile(const std::wstring& path, std::span<const std::uint8_t> bytes) {
-    std::FILE* file = ce::OpenFile(path, "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    return ce::WriteFileDurably(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

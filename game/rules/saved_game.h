@@ -34,7 +34,9 @@ struct SavedGame {
 
 std::vector<std::uint8_t> EncodeSavedGame(const SavedGame& game);
 // Nothing for a file that is not a whole saved game of this version or holds values the
-// game cannot run with.
+// game cannot hold together: a coat that does not hold exactly what is carried, a gun total
+// that is not the sum of the counts, a count, day, health or amount outside the game's ranges.
+// The net worth is taken from cash, bank and debt, whatever the file says.
 std::optional<SavedGame> DecodeSavedGame(std::span<const std::uint8_t> bytes);
 
 // The bytes of the game in progress with the log given; saving clears the game-over flag.
@@ -49,5 +51,5 @@ bool NeedsSaveName(const std::wstring& path);
 
 // The whole file, or nothing when it cannot be opened or read.
 std::optional<std::vector<std::uint8_t>> ReadGameFile(const std::wstring& path);
-// Creates or truncates the file; false when it cannot be written.
+// Replaces the file durably: a failed write (full storage) leaves the old game as it was.
 bool WriteGameFile(const std::wstring& path, std::span<const std::uint8_t> bytes);

@@ -2,7 +2,6 @@
 
 #include "game/rules/game_text.h"
 #include "game/rules/kstall_doc.h"
-#include "game/rules/money.h"
 
 #include <algorithm>
 
@@ -17,8 +16,7 @@ int UnitsAffordable(const CKStallDoc& doc, int drug) {
 void Buy(CKStallDoc& doc, int drug, int n) {
     const int price = doc.m_anPrice[drug];
     DrugHolding& held = doc.m_aDrugHeld[drug];
-    doc.m_nCash = ToMoney(doc.m_nCash - std::int64_t{price} * n);
-    doc.RecomputeTotal();
+    doc.ChangeCash(-std::int64_t{price} * n);
     held.nAvgPrice = static_cast<int>(
         (std::int64_t{n} * price + std::int64_t{held.nUnits} * held.nAvgPrice) / (held.nUnits + n));
     held.nUnits += n;
@@ -39,8 +37,7 @@ int RemoveUnits(CKStallDoc& doc, int drug, int amount) {
 // The sale price is today's whatever it is: a drug off the market sells for $0.
 void Sell(CKStallDoc& doc, int drug, int amount) {
     const int n = RemoveUnits(doc, drug, amount);
-    doc.m_nCash = ToMoney(doc.m_nCash + std::int64_t{doc.m_anPrice[drug]} * n);
-    doc.RecomputeTotal();
+    doc.ChangeCash(std::int64_t{doc.m_anPrice[drug]} * n);
 }
 
 std::vector<int> RowsWhere(bool (*listed)(const CKStallDoc&, int), const CKStallDoc& doc) {

@@ -1,10 +1,9 @@
 #include "game/rules/cop_chase.h"
 
+#include "game/rules/money.h"
 #include "tests/game/game_fakes.h"
 
 #include <gtest/gtest.h>
-
-#include <climits>
 
 namespace {
 
@@ -196,7 +195,7 @@ TEST(CopChase, KillingTheOfficerAloneEndsIt) {
         SCOPED_TRACE(c.what);
         Game game;
         game.HoldGuns(2, 1);
-        game.SetMoney(c.cash, 0, 0);
+        game.doc.SetMoney(c.cash, 0, 0);
         game.doc.m_nHealth = c.health;
         if (c.asked)
             game.host.answers = {c.yes};
@@ -254,7 +253,7 @@ TEST(CopChase, StayingCostsTheDrugsAFineAndMaybeJail) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Game game;
-        game.SetMoney(10000, 0, 0);
+        game.doc.SetMoney(10000, 0, 0);
         game.doc.m_nDay = 29;
         game.Hold(kAcid, 10, 900);
         game.Hold(kHeroin, 5, 7000);
@@ -273,6 +272,16 @@ TEST(CopChase, StayingCostsTheDrugsAFineAndMaybeJail) {
     }
 }
 
+TEST(CopChase, JailNeverPushesTheDayPastTheLatestTheGameKeeps) {
+    Game game;
+    game.doc.SetMoney(10000, 0, 0);
+    game.doc.m_nDay = kMaxDay - 1;
+    game.Hold(kAcid, 10);
+    game.random.Add({{0, 100, 99}, {1250, 2500, 2000}, {1, 4, 3}});
+    EXPECT_TRUE(CCopChase(game.doc, 1).OnStay());
+    EXPECT_EQ(game.doc.m_nDay, kMaxDay);
+}
+
 TEST(CopChase, FinePaidFromCashThenBankThenDebt) {
     const struct {
         int cash, bank, debt, total, fineDraw, fine;
@@ -284,11 +293,11 @@ TEST(CopChase, FinePaidFromCashThenBankThenDebt) {
         {200, 100, 50, 250, 61, 61, 139, 100, 50},
         {7, 0, 0, 7, 0, 5000, 0, 0, 4993}, // a net worth below 8 draws R(0, 1)
         {1000, 0, 5500, -4500, -600, 5000, 0, 0, 9500},
-        {0, 0, INT_MAX - 10, -(INT_MAX - 10), -300000000, 5000, 0, 0, INT_MAX},
+        {0, 0, kMaxMoney - 10, -(kMaxMoney - 10), -150000000, 5000, 0, 0, kMaxMoney},
     };
     for (const auto& c : cases) {
         Game game;
-        game.SetMoney(c.cash, c.bank, c.debt);
+        game.doc.SetMoney(c.cash, c.bank, c.debt);
         ASSERT_EQ(game.doc.m_nTotal, c.total);
         game.Hold(kAcid, 1);
         game.random.Add({{0, 100, 0}, {c.total / 8, c.total / 4, c.fineDraw}});

@@ -1,9 +1,8 @@
+#include "game/rules/money.h"
 #include "tests/game/game_fakes.h"
 #include "tests/game/market_script.h"
 
 #include <gtest/gtest.h>
-
-#include <climits>
 
 namespace {
 
@@ -25,7 +24,7 @@ TEST(DailyEvent, EventChanceGrowsWithNetWorth) {
         {-3500, 100}, {1000000, 100}, {1000001, 115}, {3000000, 115}, {3000001, 130}};
     for (const auto& [total, n] : cases) {
         Game game;
-        game.SetMoney(total, 0, 0);
+        game.doc.SetMoney(total, 0, 0);
         ScriptNoEvent(game, n);
         game.doc.RollDailyEvent();
         EXPECT_TRUE(game.random.done()) << total;
@@ -75,6 +74,21 @@ TEST(OfferPurchase, Coat) {
     EXPECT_EQ(game.doc.m_nCoatSize, 120);
 }
 
+TEST(OfferPurchase, NoCoatPastTheLargestTheGameKeeps) {
+    for (const int size : {kMaxCoatSize - 20, kMaxCoatSize - 19}) {
+        Game game;
+        game.doc.m_nCoatSize = size;
+        game.random.Add({{0, 100, 10}, {200, 300, 250}});
+        const bool offered = size + 20 <= kMaxCoatSize;
+        if (offered)
+            game.host.answers = {true};
+        game.doc.OfferPurchase();
+        EXPECT_EQ(game.host.questions.size(), offered ? 1u : 0u) << size;
+        EXPECT_EQ(game.doc.m_nCoatSize, offered ? kMaxCoatSize : size);
+        EXPECT_EQ(game.doc.m_nCash, offered ? 1750 : 2000);
+    }
+}
+
 TEST(OfferPurchase, GunAtATenthOfItsPrice) {
     Game game;
     game.HoldGuns(0, 1, 3000);
@@ -112,7 +126,7 @@ TEST(RandomEvent, MuggingDividesBy1001WithoutOverflow) {
     for (const auto& c : cases) {
         Game game;
         game.doc.m_bShowMessages = 0;
-        game.SetMoney(c.cash, 0, 0);
+        game.doc.SetMoney(c.cash, 0, 0);
         game.random.Add({{0, 100, 9}, {80, 95, c.draw}});
         game.doc.RandomEvent();
         EXPECT_EQ(game.doc.m_nCash, c.left) << c.cash;
@@ -245,7 +259,7 @@ TEST(RandomEvent, StopCostsUnlessCashIsShort) {
     EXPECT_EQ(game.doc.m_nTotal, -3507);
 
     game.Forget();
-    game.SetMoney(6, 0, 0);
+    game.doc.SetMoney(6, 0, 0);
     game.random.Add({{0, 100, 99}, {1, 10, 7}, {0, 5, 4}});
     game.doc.RandomEvent();
     EXPECT_EQ(game.host.messages,
@@ -261,7 +275,7 @@ TEST(ResetGame, StartsFreshThenEventThenMarket) {
     game.HoldGuns(2, 1, 2900);
     game.doc.m_anPrice.fill(77);
     game.doc.m_anPriceState.fill(1);
-    game.SetMoney(1, 2, 3);
+    game.doc.SetMoney(1, 2, 3);
     game.doc.m_nDay = 12;
     game.doc.m_nHealth = 40;
     game.doc.m_nCoatSize = 140;
@@ -324,10 +338,10 @@ TEST(TravelTo, InterestThenEventThenMarket) {
     } cases[] = {{5500, 1000, 6050, 1050},
                  {5501, 19, 6051, 19},
                  {0, 0, 0, 0},
-                 {2000000000, 2100000000, INT_MAX, INT_MAX}};
+                 {kMaxMoney - 10, kMaxMoney - 10, kMaxMoney, kMaxMoney}};
     for (const auto& c : cases) {
         Game game;
-        game.SetMoney(100, c.bank, c.debt);
+        game.doc.SetMoney(100, c.bank, c.debt);
         game.doc.m_nDay = 4;
         game.doc.m_bCanBorrow = game.doc.m_bCanBuyGun = 0;
         game.doc.m_nDistrict = 3;
@@ -374,9 +388,9 @@ TEST(StartCopEncounter, CopsByWealth) {
         std::int64_t cash, bank, debt;
         int lo, hi;
     } cases[] = {
-        {100000, 0, 0, 1, 5},   {100001, 0, 0, 2, 8},    {500001, 0, 0, 6, 12},
-        {1000001, 0, 0, 7, 14}, {3000000, 1, 0, 11, 27}, {INT_MAX, INT_MAX, 0, 11, 27},
-        {0, 0, INT_MAX, 1, 5},
+        {100000, 0, 0, 1, 5},    {100001, 0, 0, 2, 8},    {500001, 0, 0, 6, 12},
+        {1000001, 0, 0, 7, 14},  {3000000, 1, 0, 11, 27}, {kMaxMoney, kMaxMoney, 0, 11, 27},
+        {0, 0, kMaxMoney, 1, 5},
     };
     for (const auto& c : cases) {
         Game game;

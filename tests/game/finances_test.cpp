@@ -1,11 +1,10 @@
 #include "game/rules/finances.h"
 #include "game/rules/gun_shop.h"
 
+#include "game/rules/money.h"
 #include "tests/game/game_fakes.h"
 
 #include <gtest/gtest.h>
-
-#include <climits>
 
 TEST(Finances, BorrowLimitIgnoresTheLoanPreferences) {
     const struct {
@@ -14,14 +13,14 @@ TEST(Finances, BorrowLimitIgnoresTheLoanPreferences) {
                  {183, 0, 5500},
                  {184, 0, 5520},
                  {1000, 5500, 30000},
-                 {71582789, 0, INT_MAX - 71582789},
-                 {5000, INT_MAX - 100, 100},
-                 {INT_MAX, 0, 0}};
+                 {34636834, 0, kMaxMoney - 34636834},
+                 {5000, kMaxMoney - 100, 100},
+                 {kMaxMoney, 0, 0}};
     for (const auto& c : cases) {
         Game game;
         game.doc.m_nLoanMultiplier = 2;
         game.doc.m_nMinLoanAmount = 100;
-        game.SetMoney(c.cash, 0, c.debt);
+        game.doc.SetMoney(c.cash, 0, c.debt);
         CFinances finances(game.doc, 0);
         EXPECT_EQ(finances.BorrowLimit(), c.limit) << c.cash;
         EXPECT_EQ(finances.CanBorrow(), c.limit > 0);
@@ -30,7 +29,7 @@ TEST(Finances, BorrowLimitIgnoresTheLoanPreferences) {
 
 TEST(Finances, WorksOnACopyUntilDone) {
     Game game;
-    game.SetMoney(1000, 300, 5500);
+    game.doc.SetMoney(1000, 300, 5500);
     CFinances finances(game.doc, 0);
     finances.Open();
     EXPECT_EQ(game.host.sounds, std::vector<std::wstring>{L"Sounds\\CashReg.wav"});
@@ -75,9 +74,45 @@ TEST(Finances, WorksOnACopyUntilDone) {
     EXPECT_EQ(game.doc.m_bCanBorrow, 0);
 }
 
+// Near the top of the range a side takes only what it can hold, and none of the money is lost.
+TEST(Finances, DepositAndWithdrawMoveOnlyWhatTheOtherSideCanTake) {
+    const struct {
+        int cash, bank;
+        bool deposit;
+        int offered, cashAfter, bankAfter;
+    } cases[] = {
+        {1000, 300, true, 1000, 0, 1300},
+        {1000, kMaxMoney - 100, true, 100, 900, kMaxMoney},
+        {kMaxMoney - 50, 500, false, 50, kMaxMoney, 450},
+        {100, 500, false, 500, 600, 0},
+    };
+    for (const auto& c : cases) {
+        Game game;
+        game.doc.SetMoney(c.cash, c.bank, 0);
+        CFinances finances(game.doc, 0);
+        game.host.amounts = {c.offered};
+        c.deposit ? finances.OnDeposit() : finances.OnWithdraw();
+        ASSERT_EQ(game.host.requests.size(), 1u) << c.cash;
+        EXPECT_EQ(game.host.requests[0].nMax, c.offered) << c.cash;
+        EXPECT_EQ(finances.m_nCash, c.cashAfter) << c.cash;
+        EXPECT_EQ(finances.m_nBank, c.bankAfter) << c.cash;
+        EXPECT_EQ(std::int64_t{finances.m_nCash} + finances.m_nBank, std::int64_t{c.cash} + c.bank);
+        finances.OnOK();
+        EXPECT_EQ(game.doc.m_nTotal, std::int64_t{c.cashAfter} + c.bankAfter);
+    }
+    Game full;
+    full.doc.SetMoney(kMaxMoney, kMaxMoney, 0);
+    CFinances finances(full.doc, 0);
+    EXPECT_FALSE(finances.CanDeposit());
+    EXPECT_FALSE(finances.CanWithdraw());
+    finances.OnDeposit();
+    finances.OnWithdraw();
+    EXPECT_TRUE(full.host.requests.empty());
+}
+
 TEST(Finances, EmptySourcesOfferNothing) {
     Game game;
-    game.SetMoney(0, 0, 0);
+    game.doc.SetMoney(0, 0, 0);
     CFinances finances(game.doc, 1);
     EXPECT_FALSE(finances.CanDeposit());
     EXPECT_FALSE(finances.CanWithdraw());
@@ -89,7 +124,7 @@ TEST(Finances, EmptySourcesOfferNothing) {
     finances.OnBorrow();
     EXPECT_TRUE(game.host.requests.empty());
 
-    game.SetMoney(5000, 0, 0); // cash but no debt: nothing to repay
+    game.doc.SetMoney(5000, 0, 0); // cash but no debt: nothing to repay
     CFinances debtFree(game.doc, 0);
     debtFree.OnRepayDebt();
     EXPECT_TRUE(game.host.requests.empty());
@@ -126,7 +161,7 @@ TEST(GunShop, BuyOnePerDayWhenCashExceedsThePrice) {
 
 TEST(GunShop, AveragesAndSalesAtTheShopPrice) {
     Game game;
-    game.SetMoney(100000, 0, 0);
+    game.doc.SetMoney(100000, 0, 0);
     OpenGunShop(game.doc);
     EXPECT_EQ(game.host.sounds, std::vector<std::wstring>{L"Sounds\\Store.wav"});
     game.HoldGuns(1, 1, 350); // from a daily offer
@@ -162,7 +197,7 @@ TEST(GunShop, AveragesAndSalesAtTheShopPrice) {
 
 TEST(GunShop, GunsOfOneNameTradeAsThemselves) {
     Game game;
-    game.SetMoney(100000, 0, 0);
+    game.doc.SetMoney(100000, 0, 0);
     game.doc.m_aGun[3].strName = L".38";
     BuyGun(game.doc, 3);
     EXPECT_EQ(game.doc.m_aGunHeld[3], (GunHolding{3100, 1}));

@@ -70,12 +70,6 @@ template <class Host> struct GameWith {
         doc.m_nGuns += count;
         doc.m_nCoatUsed += count * doc.m_aGun[gun].nSpace;
     }
-    void SetMoney(int cash, int bank, int debt) {
-        doc.m_nCash = cash;
-        doc.m_nBank = bank;
-        doc.m_nDebt = debt;
-        doc.RecomputeTotal();
-    }
 };
 
 struct Game : GameWith<FakeHost> {

@@ -68,7 +68,7 @@ TEST(MainView, Hospital) {
     };
     for (const auto& c : cases) {
         Game game;
-        game.SetMoney(c.cash, 0, 0);
+        game.doc.SetMoney(c.cash, 0, 0);
         game.doc.m_nHealth = c.health;
         for (const Draw& d : c.draws)
             game.random.Add({d});

@@ -1,8 +1,7 @@
+#include "game/rules/money.h"
 #include "tests/game/game_fakes.h"
 
 #include <gtest/gtest.h>
-
-#include <climits>
 
 namespace {
 
@@ -139,7 +138,7 @@ TEST(Market, ExpensivePriceHeldWithinTheMoneyRange) {
     game.random.Add({{0, 12, kCocaine}, {1, 3, 1}, {600000000, 700000000, 600000000}});
     ScriptPlainPrices(game, 1);
     game.doc.GenerateMarket();
-    EXPECT_EQ(game.doc.m_anPrice[kCocaine], INT_MAX);
+    EXPECT_EQ(game.doc.m_anPrice[kCocaine], kMaxMoney);
 }
 
 TEST(Market, QuietMarketAnnouncesNothing) {

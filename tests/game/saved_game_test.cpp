@@ -1,18 +1,27 @@
 #include "game/rules/saved_game.h"
 
+#include "game/rules/money.h"
 #include "tests/game/game_fakes.h"
 #include "tests/game/market_script.h"
+#include "tests/support/storage_limit.h"
 #include "tests/support/temp_device.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+
+namespace fs = std::filesystem;
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Every value distinct, so a field written in the wrong place shows.
+// Every value distinct, so a field written in the wrong place shows, and the whole a game the
+// rules can reach: the coat holds what is carried, the total is cash + bank - debt.
 SavedGame SampleGame(std::wstring log = L"Addicts are buying Heroin at ridiculous prices!\r\n") {
     SavedGame game;
     for (int i = 0; i < kDrugCount; ++i) {
@@ -24,11 +33,11 @@ SavedGame SampleGame(std::wstring log = L"Addicts are buying Heroin at ridiculou
         game.aGunHeld[j] = {20 + j, 10 + j};
     game.nGuns = 46;
     game.nCash = 12345;
-    game.nDebt = -7;
-    game.nBank = 2100000000;
-    game.nTotal = -2147483647;
-    game.nCoatSize = 140;
-    game.nCoatUsed = 132;
+    game.nDebt = 7;
+    game.nBank = 21000000;
+    game.nTotal = 21012338;
+    game.nCoatSize = 1500;
+    game.nCoatUsed = 1266 + 46 * 4;
     game.nHealth = 55;
     game.nDay = 5;
     game.nDistrict = 6;
@@ -65,11 +74,11 @@ TEST(SavedGame, LayoutOfTheFile) {
         EXPECT_EQ(IntAt(bytes, 200 + 8 * j), 20 + j);
     }
     const std::pair<size_t, int> values[] = {
-        {228, 46},  {232, 12345}, {236, -7}, {240, 2100000000}, {244, -2147483647}, {248, 140},
-        {252, 132}, {256, 55},    {260, 5},  {264, 6},          {268, 0},           {272, 1}};
+        {228, 46},   {232, 12345}, {236, 7}, {240, 21000000}, {244, 21012338}, {248, 1500},
+        {252, 1450}, {256, 55},    {260, 5}, {264, 6},        {268, 0},        {272, 1}};
     for (const auto& [offset, value] : values)
         EXPECT_EQ(IntAt(bytes, offset), value) << offset;
-    EXPECT_EQ(Slice(bytes, 252, 4), (Bytes{132, 0, 0, 0}));
+    EXPECT_EQ(Slice(bytes, 252, 4), (Bytes{0xAA, 0x05, 0, 0}));
     EXPECT_EQ(Slice(bytes, 276, 4), (Bytes{0xFF, 0xFE, 0xFF, 0x00}));
 }
 
@@ -151,16 +160,102 @@ TEST(SavedGame, RefusesFilesThatAreNotWholePlayableGames) {
         EXPECT_FALSE(DecodeSavedGame(c.bytes)) << c.what;
 }
 
+// Each change keeps the rest of the sample whole, so the value named is the one refused.
+TEST(SavedGame, RefusesValuesTheGameCannotHoldTogether) {
+    const Bytes good = EncodeSavedGame(SampleGame(L"abc"));
+    auto with = [&](std::initializer_list<std::pair<size_t, int>> changes) {
+        Bytes bytes = good;
+        for (const auto& [offset, value] : changes)
+            for (int k = 0; k < 4; ++k)
+                bytes[offset + k] =
+                    static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> 8 * k);
+        return bytes;
+    };
+    constexpr size_t guns = 228, cash = 232, debt = 236, bank = 240, coatSize = 248, coatUsed = 252,
+                     health = 256, day = 260;
+    const size_t units0 = 4, average0 = 8, price0 = 12, gunCount0 = 196, gunAverage0 = 200;
+    const struct {
+        const char* what;
+        Bytes bytes;
+    } refused[] = {
+        {"coat smaller than what it holds", with({{coatSize, 1449}})},
+        {"coat used above what is carried", with({{coatUsed, 1451}})},
+        {"coat used below what is carried", with({{coatUsed, 1449}})},
+        {"coat used negative", with({{coatUsed, INT_MIN}})},
+        {"a billion units in the coat", with({{units0, 1000000000}, {coatUsed, 1000001350}})},
+        {"a coat past the largest", with({{coatSize, kMaxCoatSize + 1}})},
+        {"gun total not the sum", with({{guns, 45}})},
+        {"a billion guns", with({{gunCount0, 1000000000}, {guns, 1000000036}})},
+        {"two billion guns and one counted", with({{gunCount0, 2000000000}, {guns, 1}})},
+        {"health 101", with({{health, 101}})},
+        {"health 999", with({{health, 999}})},
+        {"health -1", with({{health, -1}})},
+        {"day past the largest", with({{day, kMaxDay + 1}})},
+        {"cash INT_MIN", with({{cash, INT_MIN}})},
+        {"cash negative", with({{cash, -1}})},
+        {"cash past the range", with({{cash, kMaxMoney + 1}})},
+        {"bank negative", with({{bank, -1}})},
+        {"bank INT_MAX", with({{bank, INT_MAX}})},
+        {"debt negative", with({{debt, -7}})},
+        {"debt past the range", with({{debt, kMaxMoney + 1}})},
+        {"price negative", with({{price0 + 16 * 4, -300}})},
+        {"price past the range", with({{price0, kMaxMoney + 1}})},
+        {"average paid negative", with({{average0 + 16 * 2, -1}})},
+        {"gun average paid past the range", with({{gunAverage0 + 8, kMaxMoney + 1}})},
+    };
+    for (const auto& c : refused)
+        EXPECT_FALSE(DecodeSavedGame(c.bytes)) << c.what;
+
+    const struct {
+        const char* what;
+        Bytes bytes;
+        int total;
+    } accepted[] = {
+        {"a coat full to the last unit", with({{coatSize, 1450}}), 21012338},
+        {"a wrong total, taken from the parts", with({{244, -2147483647}}), 21012338},
+        {"the most money the game keeps", with({{cash, kMaxMoney}, {bank, kMaxMoney}, {debt, 0}}),
+         2 * kMaxMoney},
+        {"the most debt", with({{cash, 0}, {bank, 0}, {debt, kMaxMoney}}), -kMaxMoney},
+    };
+    for (const auto& c : accepted) {
+        const std::optional<SavedGame> game = DecodeSavedGame(c.bytes);
+        ASSERT_TRUE(game) << c.what;
+        EXPECT_EQ(game->nTotal, c.total) << c.what;
+    }
+}
+
+// Files that once ran the rules into overflows and a Fight click of seconds.
+TEST(SavedGame, RefusesTheFilesThatBrokeTheGame) {
+    for (const auto& file : fs::directory_iterator(fs::path(GAME_FIXTURES_DIR) / "saved_games")) {
+        std::ifstream in(file.path(), std::ios::binary);
+        const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_GE(bytes.size(), 276u) << file.path();
+        EXPECT_FALSE(DecodeSavedGame(bytes)) << file.path().filename();
+    }
+}
+
+TEST(SavedGame, LoadTakesTheTotalFromTheParts) {
+    SavedGame sample = SampleGame();
+    sample.nTotal = 5;
+    Game game;
+    std::wstring log;
+    ASSERT_TRUE(LoadGame(game.doc, EncodeSavedGame(sample), log));
+    EXPECT_EQ(game.doc.m_nTotal, 21012338);
+}
+
 TEST(SavedGame, StoreThenLoadGivesTheSameGame) {
     Game saved;
     const SavedGame sample = SampleGame();
     saved.doc.m_nDay = sample.nDay;
     saved.doc.m_nDistrict = sample.nDistrict;
-    saved.doc.m_nCash = sample.nCash;
+    saved.doc.SetMoney(sample.nCash, sample.nBank, sample.nDebt);
     saved.doc.m_aDrugHeld = sample.aDrugHeld;
     saved.doc.m_anPrice = sample.anPrice;
     saved.doc.m_anPriceState = sample.anPriceState;
     saved.doc.m_aGunHeld = sample.aGunHeld;
+    saved.doc.m_nGuns = sample.nGuns;
+    saved.doc.m_nCoatSize = sample.nCoatSize;
+    saved.doc.m_nCoatUsed = sample.nCoatUsed;
     saved.doc.m_nHealth = 55;
     saved.doc.m_bGameOver = 1;
     const Bytes bytes = StoreGame(saved.doc, sample.strLog);
@@ -224,6 +319,24 @@ TEST(SavedGame, FilesOnTheDevice) {
     EXPECT_FALSE(WriteGameFile(L"\\No Folder\\game.ksg", bytes));
     device.SetReadOnly(L"\\My Documents\\day5.ksg", true);
     EXPECT_FALSE(WriteGameFile(L"\\My Documents\\day5.ksg", bytes));
+}
+
+TEST(SavedGame, FullStorageKeepsTheOldGame) {
+    TempDevice device;
+    device.MakeFolder(L"\\My Documents");
+    const Bytes old = EncodeSavedGame(SampleGame(L"day 5"));
+    ASSERT_TRUE(WriteGameFile(L"\\My Documents\\game.ksg", old));
+    const Bytes longer = EncodeSavedGame(SampleGame(std::wstring(20000, L'z')));
+
+    const int written = RunWithFileSizeLimit(
+        16 * 1024, [&] { return WriteGameFile(L"\\My Documents\\game.ksg", longer); });
+
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(ReadGameFile(L"\\My Documents\\game.ksg"), old);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(device.Host(L"\\My Documents")))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"game.ksg"}) << "no temporary left";
 }
 
 TEST(SavedGame, SaveAsksForANameUntilTheGameHasAFile) {

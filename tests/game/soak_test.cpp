@@ -1,5 +1,6 @@
 // Thousands of games on the game's own generator, played to the end by a player who makes
-// random legal moves, with the record's invariants checked after every move.
+// random legal moves, with the record's invariants checked after every move; some start from
+// the edges of what a saved game may hold.
 #include "game/rules/cop_chase.h"
 #include "game/rules/finances.h"
 #include "game/rules/gun_shop.h"
@@ -14,6 +15,24 @@
 #include <random>
 
 namespace {
+
+// The game's generator, counting its draws.
+class CountingRandom : public CRandomSource {
+public:
+    explicit CountingRandom(unsigned seed) : m_random(seed) {}
+    int RandomRange(int lo, int hi) override {
+        ++draws;
+        return m_random.RandomRange(lo, hi);
+    }
+    long draws = 0;
+
+private:
+    CCrtRandom m_random;
+};
+
+// A click of the chase draws once per gun carried, and a coat of the largest size holds a
+// gun for every four units; the rest of a click is a few dozen draws at most.
+constexpr long kMostDrawsOfAClick = kMaxCoatSize / 4 + 40;
 
 class RandomPlayer : public CGameHost {
 public:
@@ -41,12 +60,15 @@ public:
         CCopChase chase(doc, nCops);
         chase.Open();
         const bool canFight = chase.CanFight();
+        auto& random = static_cast<CountingRandom&>(doc.m_random);
         for (int volley = 0;; ++volley) {
             ASSERT_LT(volley, 10000) << "a chase that never ends";
             const int action = Pick(canFight ? 3 : 2);
+            const long drawsBefore = random.draws;
             const bool over = action == 0   ? chase.OnRun()
                               : action == 1 ? chase.OnStay()
                                             : chase.OnFight();
+            ASSERT_LE(random.draws - drawsBefore, kMostDrawsOfAClick) << "action " << action;
             if (over)
                 return;
             ASSERT_GT(doc.m_nHealth, 0);
@@ -61,7 +83,9 @@ private:
 };
 
 void ExpectInvariants(const CKStallDoc& doc) {
-    ASSERT_EQ(doc.m_nTotal, ToMoney(std::int64_t{doc.m_nCash} + doc.m_nBank - doc.m_nDebt));
+    ASSERT_EQ(doc.m_nTotal, std::int64_t{doc.m_nCash} + doc.m_nBank - doc.m_nDebt);
+    for (int money : {doc.m_nCash, doc.m_nBank, doc.m_nDebt})
+        ASSERT_TRUE(money >= 0 && money <= kMaxMoney) << money;
     int coat = 0, guns = 0;
     for (int i = 0; i < kDrugCount; ++i) {
         ASSERT_GE(doc.m_aDrugHeld[i].nUnits, 0);
@@ -177,8 +201,33 @@ bool PlayMove(CKStallDoc& doc, RandomPlayer& player) {
     return true;
 }
 
-void PlayGame(unsigned seed) {
-    CCrtRandom random(seed);
+// A game as a saved file may hold it at its edges: the most money with a coat of the largest
+// size full of guns, or the most debt with the coat full of one drug.
+void MoveToTheEdge(CKStallDoc& doc, RandomPlayer& player) {
+    std::wstring log;
+    SavedGame edge = *DecodeSavedGame(StoreGame(doc, log));
+    edge.aDrugHeld.fill({});
+    edge.aGunHeld.fill({});
+    edge.nCoatSize = kMaxCoatSize;
+    edge.nCoatUsed = kMaxCoatSize;
+    if (player.Coin()) {
+        edge.nCash = edge.nBank = kMaxMoney;
+        edge.nDebt = 0;
+        const int gun = player.Pick(kGunCount);
+        edge.aGunHeld[gun] = {kGuns[gun].nPrice, kMaxCoatSize / kGuns[gun].nSpace};
+        edge.nGuns = kMaxCoatSize / kGuns[gun].nSpace;
+    } else {
+        edge.nCash = edge.nBank = 0;
+        edge.nDebt = kMaxMoney;
+        edge.aDrugHeld[player.Pick(kDrugCount)] = {kMaxMoney, kMaxCoatSize};
+        edge.nHealth = 1 + player.Pick(100);
+    }
+    edge.nDay = 1 + player.Pick(doc.m_nMaxDays - 1);
+    ASSERT_TRUE(LoadGame(doc, EncodeSavedGame(edge), log));
+}
+
+void PlayGame(unsigned seed, bool fromTheEdge) {
+    CountingRandom random(seed);
     RandomPlayer player(seed);
     CKStallDoc doc(random, player);
     doc.m_bShowMessages = player.Coin();
@@ -187,6 +236,8 @@ void PlayGame(unsigned seed) {
     doc.m_nDistrict = player.Pick(kDistrictCount);
     player.SetLog(L"");
     doc.ResetGame();
+    if (fromTheEdge)
+        MoveToTheEdge(doc, player);
     ExpectInvariants(doc);
     for (int days = 0;; ++days) {
         ASSERT_LE(days, doc.m_nMaxDays) << "a game past its last day";
@@ -214,7 +265,16 @@ void PlayGame(unsigned seed) {
 TEST(Soak, RandomGamesKeepTheRecordWhole) {
     for (unsigned seed = 1; seed <= 3000; ++seed) {
         SCOPED_TRACE(seed);
-        PlayGame(seed);
+        PlayGame(seed, false);
+        if (HasFatalFailure() || HasNonfatalFailure())
+            return;
+    }
+}
+
+TEST(Soak, GamesFromTheEdgesOfASavedGameKeepTheRecordWhole) {
+    for (unsigned seed = 1; seed <= 500; ++seed) {
+        SCOPED_TRACE(seed);
+        PlayGame(seed, true);
         if (HasFatalFailure() || HasNonfatalFailure())
             return;
     }

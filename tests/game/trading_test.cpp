@@ -1,10 +1,9 @@
 #include "game/rules/trading.h"
 
+#include "game/rules/money.h"
 #include "tests/game/game_fakes.h"
 
 #include <gtest/gtest.h>
-
-#include <climits>
 
 namespace {
 
@@ -69,7 +68,7 @@ TEST(Trading, BuyingAveragesThePricePaid) {
     } cases[] = {{10, 100, 5, 130, 110}, {4, 100, 3, 101, 100}, {0, 0, 7, 55, 55}};
     for (const auto& c : cases) {
         Game game;
-        game.SetMoney(10000, 0, 5500);
+        game.doc.SetMoney(10000, 0, 5500);
         game.Hold(kHeroin, c.units, c.avg);
         game.doc.m_anPrice[kHeroin] = c.price;
         game.host.amounts = {c.bought};
@@ -114,12 +113,12 @@ TEST(Trading, SellAtTodaysPriceWhateverItIs) {
 
 TEST(Trading, SaleHeldWithinTheMoneyRange) {
     Game game;
-    game.SetMoney(INT_MAX - 10, INT_MAX, 0);
+    game.doc.SetMoney(kMaxMoney - 10, kMaxMoney, 0);
     game.Hold(kCocaine, 50, 1);
     game.doc.m_anPrice[kCocaine] = 100000;
     SellAllByDrag(game.doc, kCocaine);
-    EXPECT_EQ(game.doc.m_nCash, INT_MAX);
-    EXPECT_EQ(game.doc.m_nTotal, INT_MAX);
+    EXPECT_EQ(game.doc.m_nCash, kMaxMoney);
+    EXPECT_EQ(game.doc.m_nTotal, 2 * kMaxMoney);
 }
 
 TEST(Trading, DropMayBringThePolice) {

@@ -50,7 +50,7 @@ TEST(FinancesDialog, ShowsTheMoneyAndOffersWhatItAllows) {
     for (const auto& c : cases) {
         GuiGame game;
         game.doc.m_nDay = 7;
-        game.SetMoney(c.cash, c.bank, c.debt);
+        game.doc.SetMoney(c.cash, c.bank, c.debt);
         game.doc.m_bCanBorrow = c.canBorrow;
         CDlgFinances dialog(nullptr, game.doc);
         EXPECT_EQ(
@@ -66,7 +66,7 @@ TEST(FinancesDialog, ShowsTheMoneyAndOffersWhatItAllows) {
 TEST(FinancesDialog, DoneWritesTheMovesBackAndCancelForgetsThem) {
     for (const char* close : {"wxID_OK", "wxID_CANCEL"}) {
         GuiGame game;
-        game.SetMoney(1000, 0, 5500);
+        game.doc.SetMoney(1000, 0, 5500);
         CDlgFinances dialog(nullptr, game.doc);
         const int result = game.script.Run(dialog, [&] {
             TakeMost(game, dialog, kBorrowButton); // borrows 30 times the cash
@@ -88,7 +88,7 @@ TEST(FinancesDialog, DoneWritesTheMovesBackAndCancelForgetsThem) {
 
 TEST(FinancesDialog, WithdrawAndRepayTakeAtMostWhatThereIs) {
     GuiGame game;
-    game.SetMoney(100, 700, 400);
+    game.doc.SetMoney(100, 700, 400);
     CDlgFinances dialog(nullptr, game.doc);
     game.script.Run(dialog, [&] {
         TakeMost(game, dialog, kWithdrawButton);

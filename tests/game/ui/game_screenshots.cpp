@@ -32,10 +32,7 @@ struct SampleGame {
     SampleGame() {
         doc.m_nDay = 12;
         doc.m_nDistrict = 1;
-        doc.m_nCash = 23450;
-        doc.m_nBank = 4000;
-        doc.m_nDebt = 8200;
-        doc.RecomputeTotal();
+        doc.SetMoney(23450, 4000, 8200);
         doc.m_nHealth = 74;
         const int prices[kDrugCount] = {2100, 0, 910, 7400, 28, 0, 820, 1600, 0, 1015, 160, 420};
         for (int drug = 0; drug < kDrugCount; ++drug)

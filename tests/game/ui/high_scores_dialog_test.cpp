@@ -62,7 +62,7 @@ TEST(HighScoresDialog, AResultThatPlacesIsNamedAndListed) {
     device.WriteRegistry(kStored);
     GuiGame game;
     game.doc.m_strPlayerName = L"Ann";
-    game.SetMoney(200000, 0, 0);
+    game.doc.SetMoney(200000, 0, 0);
     game.script.Next<CDlgEnterName>([](CDlgEnterName& dialog) {
         EXPECT_EQ(Label(dialog, kRankText), "Number 1");
         Find<wxTextCtrl>(dialog, kPlayerNameEdit)->SetValue("Bo");

@@ -174,8 +174,7 @@ TEST(MainWindow, EndOfGameRecordsTheResultAndLeadsOn) {
         run.NewGame();
         run.doc().m_nDay = c.health > 0 ? 30 : 4;
         run.doc().m_nHealth = c.health;
-        run.doc().m_nCash = 90000;
-        run.doc().RecomputeTotal();
+        run.doc().SetMoney(90000, run.doc().m_nBank, run.doc().m_nDebt);
         run.view().RefreshDisplay();
         run.view().SetLog(L"The market is flooded with cheap home-made acid!\r\n");
         if (c.health == 0)

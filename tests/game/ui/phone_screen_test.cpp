@@ -57,10 +57,7 @@ void PlayRich(GameRun& run) {
     run.NewGame();
     CKStallDoc& doc = run.doc();
     doc.m_nDay = 27;
-    doc.m_nCash = 99999999;
-    doc.m_nBank = 99999999;
-    doc.m_nDebt = 99999999;
-    doc.RecomputeTotal();
+    doc.SetMoney(99999999, 99999999, 99999999);
     for (int drug = 0; drug < kDrugCount; ++drug) {
         doc.m_anPrice[drug] = 999999;
         doc.m_aDrugHeld[drug] = {999999, 9};

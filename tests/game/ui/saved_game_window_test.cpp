@@ -24,10 +24,9 @@ void PlayToWestgate(GameRun& run) {
     CKStallDoc& doc = run.doc();
     doc.m_nDay = 5;
     doc.m_nDistrict = 6;
-    doc.m_nCash = 12345;
+    doc.SetMoney(12345, doc.m_nBank, doc.m_nDebt);
     doc.m_aDrugHeld[3] = {9000, 7};
     doc.m_nCoatUsed = 7;
-    doc.RecomputeTotal();
     run.view().SetLog(L"Addicts are buying Heroin at ridiculous prices!\r\n");
     run.view().RefreshDisplay();
 }

@@ -20,10 +20,7 @@ void ShowSampleGame(CKStallView& view) {
     CKStallDoc& doc = view.GetDocument();
     doc.m_nDistrict = 2;
     doc.m_nDay = 17;
-    doc.m_nCash = 1234567;
-    doc.m_nBank = 250000;
-    doc.m_nDebt = 12100;
-    doc.RecomputeTotal();
+    doc.SetMoney(1234567, 250000, 12100);
     doc.m_nHealth = 64;
     doc.m_nGuns = 2;
     view.SetLog(L"You find 5 Hashish on a dead dude in the subway!\r\n"

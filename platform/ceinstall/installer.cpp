@@ -85,13 +85,11 @@ public:
         auto host = ce::HostPathOf(folder);
         if (host)
             m_fd = ::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        int locked = -1;
-        while (m_fd >= 0 && (locked = ::flock(m_fd, LOCK_EX)) != 0 && errno == EINTR) {
-        }
-        if (m_fd >= 0 && locked != 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
+        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0)
+            if (errno != EINTR) {
+                ::close(m_fd);
+                m_fd = -1;
+            }
     }
     ~InstallerLock() {
         if (m_fd >= 0)

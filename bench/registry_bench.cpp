@@ -1,17 +1,15 @@
 // The registry's cost as the size of registry.reg grows: the game's start and a switch of the
 // Today items on a device whose registry holds 10 keys and one holding 20,000, each run as a
 // whole process (registry_bench_driver), in turns. Prints figures only.
+#include "bench/whole_process.h"
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -28,8 +26,8 @@ constexpr const char* kWorkloads[] = {"game-start", "today-switch"};
 std::string RegistryOf(int keys) {
     std::string text = "REGEDIT4\n\n";
     for (int i = 0; i < keys; ++i)
-        text += "[HKEY_LOCAL_MACHINE\\Software\\K" + std::to_string(i) +
-                "]\n\"V\"=dword:00000001\n\n";
+        text +=
+            "[HKEY_LOCAL_MACHINE\\Software\\K" + std::to_string(i) + "]\n\"V\"=dword:00000001\n\n";
     text += "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today]\n\"Date\"=dword:00000001\n\n";
     for (int i = 0; i < kTodayItems; ++i)
         text += "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today\\Items\\Item" + std::to_string(i) +
@@ -45,34 +43,6 @@ std::optional<fs::path> MakeDevice(int keys) {
     std::ofstream(fs::path(pattern) / "Windows/HTCHomeSettings.xml") << "<HTCHome/>\n";
     std::ofstream(fs::path(pattern) / "registry.reg", std::ios::binary) << RegistryOf(keys);
     return fs::path(pattern);
-}
-
-struct Run {
-    double seconds = 0;
-    long peakKilobytes = 0;
-};
-
-// Runs the driver on the device; nothing when it fails.
-std::optional<Run> RunDriver(const fs::path& driver, const fs::path& root, const char* workload) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv("CE_DEVICE_ROOT", root.c_str(), 1);
-        execl(driver.c_str(), driver.c_str(), workload, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return Run{elapsed.count(), usage.ru_maxrss};
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 struct Figures {

@@ -2,10 +2,11 @@
 // 10,000 archives, all of them listed, each fill run as a whole process
 // (themes_fill_bench_driver), in turns. The first fill, which registers every archive, is
 // timed once. Prints figures only.
+#include "bench/whole_process.h"
+
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +14,6 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -89,35 +87,6 @@ std::optional<fs::path> MakeDevice(int themes) {
     return fs::path(pattern);
 }
 
-struct Run {
-    double seconds = 0;
-    long peakKilobytes = 0;
-};
-
-// Runs the driver on the device; nothing when it fails.
-std::optional<Run> RunDriver(const fs::path& driver, const fs::path& root, int themes) {
-    const std::string expected = std::to_string(themes);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv("CE_DEVICE_ROOT", root.c_str(), 1);
-        execl(driver.c_str(), driver.c_str(), expected.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return Run{elapsed.count(), usage.ru_maxrss};
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int, char** argv) {
@@ -130,7 +99,8 @@ int main(int, char** argv) {
     bool failed = false;
     for (int themes : kSizes) {
         auto device = MakeDevice(themes);
-        auto first = device ? RunDriver(driver, *device, themes) : std::nullopt;
+        auto first =
+            device ? RunDriver(driver, *device, std::to_string(themes).c_str()) : std::nullopt;
         if (!first) {
             std::fprintf(stderr, "the first fill of %d themes failed\n", themes);
             failed = true;
@@ -141,7 +111,7 @@ int main(int, char** argv) {
     }
     for (int round = 0; round < kRounds && !failed; ++round)
         for (int size = 0; size < kCount && !failed; ++size) {
-            auto run = RunDriver(driver, devices[size], kSizes[size]);
+            auto run = RunDriver(driver, devices[size], std::to_string(kSizes[size]).c_str());
             if (!run) {
                 std::fprintf(stderr, "a fill of %d themes failed\n", kSizes[size]);
                 failed = true;

@@ -49,7 +49,7 @@ struct EngineState {
     bool showProgressDialog = true;
     std::wstring installDirectory; // empty: the folder of the running program file
     bool workingCopyActive = false;
-    bool workingCopyWriteFailed = false; // the open edit's last write of its working copy
+    bool workingCopyWriteFailed = false; // a write into the open edit's working copy failed
     bool todayItemsDisabled = false;     // set once per run, never cleared
     TodayItemsSnapshot todaySnapshot;
     DeviceLock todayItemsLock; // held from the snapshot until the items are set back

@@ -64,14 +64,17 @@ bool RestoreSettings() {
         std::wstring backup = GetPathToHTCHomeSettingsXmlFileBackup();
         if (FileExists(backup)) {
             std::wstring working = GetPathToHTCHomeSettingsXmlFileWorking();
-            NoteSettingsFileWritten(working, ce::CopyFile(backup, working, false));
+            // A whole copy makes the working copy the backup, whatever failed before.
+            g_engine.workingCopyWriteFailed = !ce::CopyFile(backup, working, false);
         }
     }
     return CommitWorkingCopy();
 }
 
 void NoteSettingsFileWritten(const std::wstring& path, bool written) {
-    // Only an open edit's working copy counts; asking for its path then opens nothing.
-    if (g_engine.workingCopyActive && path == GetPathToHTCHomeSettingsXmlFileWorking())
-        g_engine.workingCopyWriteFailed = !written;
+    // A later write that works does not bring back what the failed one left out, so one
+    // failure keeps the edit from being committed. Only an open edit's working copy counts;
+    // asking for its path then opens nothing.
+    if (!written && g_engine.workingCopyActive && path == GetPathToHTCHomeSettingsXmlFileWorking())
+        g_engine.workingCopyWriteFailed = true;
 }

@@ -6,8 +6,9 @@
 // Opens the edit unless it is open: the first edit of a run switches the Today items off.
 void BeginSettingsEdit();
 // Copies the working copy over the live file and closes the edit; true when no edit is open.
-// When the last write of the working copy or the copy itself failed, the live file stays as
-// it was and the edit stays open with its working copy: false.
+// When a write into the edit's working copy failed (a page's save, a layout carried over; a
+// restore's whole copy of the backup counts afresh) or the copy itself fails, the live file
+// stays as it was and the edit stays open with its working copy: false.
 bool CommitWorkingCopy();
 // Copies the live file to the backup; without force only when no backup exists. An existing
 // backup is replaced only by a complete copy; false when the copy failed.

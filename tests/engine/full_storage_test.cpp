@@ -63,6 +63,23 @@ TEST_F(FullStorage, AFailedWriteIsReportedAndLeavesEveryFileAsItWas) {
              // The earlier working copy is whole, but lacks the change: it is not committed.
              return !saved && !CommitWorkingCopy() && g_engine.workingCopyActive;
          }},
+        {"a failed save into the working copy, then one that works, then the commit",
+         [&] {
+             device.WriteFile(LIVE, SettingsOfSize(100));
+             BeginSettingsEdit();
+         },
+         [] {
+             SettingsDocument working(GetPathToHTCHomeSettingsXmlFileWorking());
+             if (!working.Load())
+                 return false;
+             TiXmlElement& root = *working.xml().RootElement();
+             root.SetAttribute("big", std::string(LIMIT, 'y').c_str());
+             bool bigSaved = working.Save();
+             root.RemoveAttribute("big");
+             // What the failed save held is missing from the working copy all the same.
+             bool smallSaved = working.Save();
+             return !bigSaved && smallSaved && !CommitWorkingCopy() && g_engine.workingCopyActive;
+         }},
         {"the commit of a working copy larger than the free space",
          [&] {
              device.WriteFile(LIVE, SettingsOfSize(100));

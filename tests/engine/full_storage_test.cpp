@@ -41,44 +41,40 @@ std::string SettingsOfSize(size_t size) {
 
 constexpr off_t LIMIT = 16 * 1024;
 
+// A page's save: the working copy with an attribute of its root set. 1 when saved, 0 when
+// not, -1 when the working copy did not load.
+int SaveWorkingCopyWith(const char* attribute, const std::string& value) {
+    SettingsDocument working(GetPathToHTCHomeSettingsXmlFileWorking());
+    if (!working.Load())
+        return -1;
+    working.xml().RootElement()->SetAttribute(attribute, value.c_str());
+    return working.Save() ? 1 : 0;
+}
+
 // Each case prepares the device, then runs work in the starved child; work gives true when
 // the engine said the write failed. Afterwards every file is as it was and none was added.
 TEST_F(FullStorage, AFailedWriteIsReportedAndLeavesEveryFileAsItWas) {
+    auto openEdit = [&] {
+        device.WriteFile(LIVE, SettingsOfSize(100));
+        BeginSettingsEdit();
+    };
     struct Case {
         const char* name;
         std::function<void()> prepare;
         std::function<bool()> work;
     } cases[] = {
-        {"a page's save into the working copy, then the commit",
-         [&] {
-             device.WriteFile(LIVE, SettingsOfSize(100));
-             BeginSettingsEdit();
-         },
+        {"a page's save into the working copy, then the commit", openEdit,
          [] {
-             SettingsDocument working(GetPathToHTCHomeSettingsXmlFileWorking());
-             if (!working.Load())
-                 return false;
-             working.xml().RootElement()->SetAttribute("big", std::string(LIMIT, 'y').c_str());
-             bool saved = working.Save();
              // The earlier working copy is whole, but lacks the change: it is not committed.
-             return !saved && !CommitWorkingCopy() && g_engine.workingCopyActive;
+             return SaveWorkingCopyWith("big", std::string(LIMIT, 'y')) == 0 &&
+                    !CommitWorkingCopy() && g_engine.workingCopyActive;
          }},
-        {"a failed save into the working copy, then one that works, then the commit",
-         [&] {
-             device.WriteFile(LIVE, SettingsOfSize(100));
-             BeginSettingsEdit();
-         },
+        {"a failed save into the working copy, then one that works, then the commit", openEdit,
          [] {
-             SettingsDocument working(GetPathToHTCHomeSettingsXmlFileWorking());
-             if (!working.Load())
-                 return false;
-             TiXmlElement& root = *working.xml().RootElement();
-             root.SetAttribute("big", std::string(LIMIT, 'y').c_str());
-             bool bigSaved = working.Save();
-             root.RemoveAttribute("big");
              // What the failed save held is missing from the working copy all the same.
-             bool smallSaved = working.Save();
-             return !bigSaved && smallSaved && !CommitWorkingCopy() && g_engine.workingCopyActive;
+             return SaveWorkingCopyWith("big", std::string(LIMIT, 'y')) == 0 &&
+                    SaveWorkingCopyWith("note", std::string(100, 'x')) == 1 &&
+                    !CommitWorkingCopy() && g_engine.workingCopyActive;
          }},
         {"the commit of a working copy larger than the free space",
          [&] {

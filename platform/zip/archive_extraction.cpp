@@ -209,8 +209,7 @@ ArchiveResult DataOffsetFor(const ArchiveState& state, const IndexedEntry& entry
 // One extraction of a batch: where to, and what the target is now.
 struct StagingJob {
     const IndexedEntry* entry = nullptr; // null: nothing to write (a folder, or a later one wins)
-    std::uint64_t offset = 0;
-    std::wstring target; // the device path as the folder spells it
+    std::wstring target;                 // the device path as the folder spells it
     fs::path host;
 };
 
@@ -235,12 +234,13 @@ int StageKeepingMode(StagedFiles& batch, const StagingJob& job, std::optional<mo
     return fd;
 }
 
-ArchiveResult StageEntry(int archive, const StagingJob& job, StagedFiles& batch, Buffers& buffers) {
+ArchiveResult StageEntry(int archive, const StagingJob& job, std::uint64_t offset,
+                         StagedFiles& batch, Buffers& buffers) {
     std::optional<mode_t> existing;
     const int fd = StageKeepingMode(batch, job, existing);
     if (fd < 0)
         return ARCHIVE_WRITE_FAILED;
-    ArchiveResult result = WriteEntryContent(archive, *job.entry, job.offset, fd, buffers);
+    ArchiveResult result = WriteEntryContent(archive, *job.entry, offset, fd, buffers);
     if (result == ARCHIVE_OK)
         result = SetEntryTimes(fd, *job.entry);
     struct stat status {};
@@ -257,8 +257,8 @@ ArchiveResult StageEntry(int archive, const StagingJob& job, StagedFiles& batch,
 // in job order. Stops at the first failure.
 class StagingRun {
 public:
-    StagingRun(int archive, const std::vector<StagingJob>& jobs, StagedFiles& batch)
-        : m_archive(archive), m_jobs(jobs), m_batch(batch), m_done(jobs.size(), false) {}
+    StagingRun(ArchiveState& state, const std::vector<StagingJob>& jobs, StagedFiles& batch)
+        : m_state(state), m_jobs(jobs), m_batch(batch), m_done(jobs.size(), false) {}
 
     ArchiveResult Run(const std::function<void(std::size_t)>& written) {
         const std::size_t threads = std::min<std::size_t>(WorkerThreads(), m_jobs.size());
@@ -284,8 +284,7 @@ private:
     void Work() {
         Buffers buffers;
         for (std::size_t k; (k = m_next++) < m_jobs.size();) {
-            const ArchiveResult result =
-                m_jobs[k].entry ? StageEntry(m_archive, m_jobs[k], m_batch, buffers) : ARCHIVE_OK;
+            const ArchiveResult result = m_jobs[k].entry ? Stage(m_jobs[k], buffers) : ARCHIVE_OK;
             std::lock_guard lock(m_mutex);
             if (result != ARCHIVE_OK && m_result == ARCHIVE_OK) {
                 m_result = result;
@@ -296,7 +295,20 @@ private:
         }
     }
 
-    int m_archive;
+    // Where the data begins is minizip's to find, one thread at a time, while the others
+    // inflate what they found.
+    ArchiveResult Stage(const StagingJob& job, Buffers& buffers) {
+        std::uint64_t offset = 0;
+        ArchiveResult found;
+        {
+            std::lock_guard lock(m_finding);
+            found = DataOffsetFor(m_state, *job.entry, offset);
+        }
+        return found == ARCHIVE_OK ? StageEntry(m_state.fd, job, offset, m_batch, buffers) : found;
+    }
+
+    ArchiveState& m_state;
+    std::mutex m_finding;
     const std::vector<StagingJob>& m_jobs;
     StagedFiles& m_batch;
     std::atomic<std::size_t> m_next = 0;
@@ -407,8 +419,6 @@ ArchiveResult StageArchiveItems(ArchiveHandle handle,
             continue;
         }
         StagingJob& job = jobs[k];
-        if (ArchiveResult checked = DataOffsetFor(*handle, *entry, job.offset))
-            return checked;
         const std::wstring folderPath = ParentFolderOf(targetPath);
         if (madeFolders.insert(FoldCase(folderPath)).second && !CreateFolders(folderPath))
             return ARCHIVE_WRITE_FAILED;
@@ -426,7 +436,7 @@ ArchiveResult StageArchiveItems(ArchiveHandle handle,
             earlier->second = k;
         }
     }
-    return StagingRun(handle->fd, jobs, batch).Run(written);
+    return StagingRun(*handle, jobs, batch).Run(written);
 }
 
 } // namespace ce

@@ -67,21 +67,23 @@ std::wstring TargetOf(const ce::ArchiveItem& item, const InstalledFileIndex& ins
 // whether the theme brings its own active-theme file.
 ce::ArchiveResult StageThemeEntries(const ArchiveReading& archive, const std::wstring& displayName,
                                     ce::StagedFiles& batch, bool& hasSettings) {
-    ThemeFileList list;
-    BuildThemeFileList(list, true);
-    InstalledFileIndex installed = IndexInstalledFiles(list);
-
     int count = archive.count();
     std::vector<ce::ArchiveItemTarget> extractions;
     std::vector<std::wstring> fileNames;
-    for (int i = 0; i < count; ++i) {
-        ce::ArchiveItem item = archive.Item(i);
-        std::wstring target = TargetOf(item, installed);
-        if (target.empty())
-            continue;
-        hasSettings = hasSettings || target == ActiveThemeFile();
-        extractions.push_back({i, target});
-        fileNames.push_back(GetEntryFileName(item.name));
+    {
+        // Gone before the staging starts: with thousands of images every copy counts.
+        ThemeFileList list;
+        BuildThemeFileList(list, true);
+        InstalledFileIndex installed = IndexInstalledFiles(list);
+        for (int i = 0; i < count; ++i) {
+            ce::ArchiveItem item = archive.Item(i);
+            std::wstring target = TargetOf(item, installed);
+            if (target.empty())
+                continue;
+            hasSettings = hasSettings || target == ActiveThemeFile();
+            extractions.push_back({i, target});
+            fileNames.push_back(GetEntryFileName(item.name));
+        }
     }
     OperationProgress progress(L"Applying theme: " + displayName, 0, count);
     return ce::StageArchiveItems(archive.handle(), extractions, batch, [&](std::size_t k) {

@@ -210,7 +210,7 @@ ArchiveResult DataOffsetFor(const ArchiveState& state, const IndexedEntry& entry
 struct StagingJob {
     const IndexedEntry* entry = nullptr; // null: nothing to write (a folder, or a later one wins)
     std::wstring target;                 // the device path as the folder spells it
-    fs::path host;
+    std::string host; // a path per job: plain text costs a fraction of a parsed path
 };
 
 // The layer stages no replacement of a read-only file. A read-only target is made writable
@@ -428,7 +428,7 @@ ArchiveResult StageArchiveItems(ArchiveHandle handle,
         const std::string spelling = SpellingIn(*folder, name);
         job.entry = entry;
         job.target = folder->device + L"\\" + FromUtf8Text(spelling);
-        job.host = folder->host / spelling;
+        job.host = (folder->host / spelling).string();
         // Of two extractions to one file the later wins, so the earlier need not be written.
         auto [earlier, first] = jobOfTarget.try_emplace(FoldCase(job.target), k);
         if (!first) {

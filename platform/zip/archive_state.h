@@ -21,8 +21,9 @@ constexpr unsigned long kVersionMadeBy = (kHostUnix << 8) | 20;
 constexpr unsigned long kFlagUtf8Name = 1 << 11;
 constexpr unsigned short kExtendedTimestampId = 0x5455; // "UT"
 
-// Large enough that inflate and deflate, not the calls around them, set the pace.
-constexpr std::size_t kBlockSize = 256 * 1024;
+// Large enough that inflate and deflate, not the calls around them, set the pace; small
+// enough that a worker on every core costs little memory.
+constexpr std::size_t kBlockSize = 128 * 1024;
 
 struct IndexedEntry {
     unz64_file_pos position{};

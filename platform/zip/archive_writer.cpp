@@ -29,7 +29,7 @@ namespace {
 // What deflating files ahead of the archive may hold at once, counted in their sizes: the
 // compressed data waits in memory until its turn. A larger file is deflated when its turn
 // comes, straight into the archive.
-constexpr std::uint64_t kAheadBytes = 24 << 20;
+constexpr std::uint64_t kAheadBytes = 16 << 20;
 
 std::string StoredName(const std::wstring& entryName) {
     std::wstring name = entryName;
@@ -120,7 +120,7 @@ struct SourceFile {
     ArchiveResult found = ARCHIVE_OK; // other than ARCHIVE_OK: no entry
     DWORD attributes = INVALID_FILE_ATTRIBUTES;
     std::string name; // as stored
-    fs::path host;
+    std::string host; // plain text costs a fraction of a parsed path, for each of thousands
     struct statx status {};
 };
 
@@ -133,7 +133,7 @@ DWORD AttributesOf(const struct statx& status) {
     return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
-bool StatOf(const fs::path& host, int flags, struct statx& status) {
+bool StatOf(const std::string& host, int flags, struct statx& status) {
     return ::statx(AT_FDCWD, host.c_str(), flags, STATX_BASIC_STATS | STATX_BTIME, &status) == 0;
 }
 
@@ -153,14 +153,14 @@ SourceFile FindSource(ArchiveState& state, const ArchiveSource& source) {
     const auto spelled = folder->names.find(FoldCase(FileNameOf(source.path)));
     if (spelled == folder->names.end())
         return file;
-    file.host = folder->host / spelled->second;
+    file.host = (folder->host / spelled->second).string();
     if (!StatOf(file.host, AT_SYMLINK_NOFOLLOW, file.status))
         return file;
     if (S_ISLNK(file.status.stx_mode)) {
         auto host = HostPathOf(source.path);
         if (!host || !StatOf(*host, 0, file.status))
             return file;
-        file.host = std::move(*host);
+        file.host = host->string();
     }
     file.attributes = AttributesOf(file.status);
     if (S_ISREG(file.status.stx_mode))

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -236,9 +238,58 @@ private:
 };
 
 // A file deflated ahead of its turn.
+// Deflated bytes waiting for their turn, in pages of their own that go back to the system the
+// moment they are written: the C library would keep the freed blocks of each worker thread
+// for that thread, and with a worker on every core that adds up to many times the bytes
+// ahead.
+class PackedBytes {
+public:
+    PackedBytes() = default;
+    PackedBytes(PackedBytes&& other) noexcept { *this = std::move(other); }
+    PackedBytes& operator=(PackedBytes&& other) noexcept {
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+        std::swap(m_capacity, other.m_capacity);
+        return *this;
+    }
+    ~PackedBytes() {
+        if (m_data)
+            ::munmap(m_data, m_capacity);
+    }
+
+    const char* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+
+    bool Append(const char* data, std::size_t size) {
+        if (m_size + size > m_capacity && !Grow(m_size + size))
+            return false;
+        std::memcpy(m_data + m_size, data, size);
+        m_size += size;
+        return true;
+    }
+
+private:
+    bool Grow(std::size_t needed) {
+        const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+        const std::size_t capacity = (std::max(needed * 2, kBlockSize) + page - 1) / page * page;
+        void* grown = m_data ? ::mremap(m_data, m_capacity, capacity, MREMAP_MAYMOVE)
+                             : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (grown == MAP_FAILED)
+            return false;
+        m_data = static_cast<char*>(grown);
+        m_capacity = capacity;
+        return true;
+    }
+
+    char* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
 struct PackedFile {
     ArchiveResult result = ARCHIVE_OK;
-    std::string data;
+    PackedBytes data;
     std::uint32_t crc = 0;
     std::uint64_t size = 0;
     bool ready = false;
@@ -342,11 +393,9 @@ private:
             m_queue.pop_front();
             lock.unlock();
             PackedFile packed;
-            packed.result = packer.Pack(m_files[k], !IsStoredUncompressed(m_files[k].name),
-                                        [&](const char* data, std::size_t size) {
-                                            packed.data.append(data, size);
-                                            return true;
-                                        });
+            packed.result = packer.Pack(
+                m_files[k], !IsStoredUncompressed(m_files[k].name),
+                [&](const char* data, std::size_t size) { return packed.data.Append(data, size); });
             packed.crc = packer.crc();
             packed.size = packer.size();
             packed.ready = true;

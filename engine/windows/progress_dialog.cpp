@@ -38,7 +38,6 @@ void CVorlin2DConfigProgressDlg::StartProgress(const wxString& text, int low, in
     m_staticText = XRCCTRL(*this, "1011", wxStaticText);
     m_ctlBar = XRCCTRL(*this, "1029", wxGauge);
     m_ctlBar->SetRange(std::max(0, high - low));
-    m_timer.Start(REFRESH_INTERVAL_MS);
     CentreOnParent();
     SetTitle(text);
     Show();
@@ -46,6 +45,9 @@ void CVorlin2DConfigProgressDlg::StartProgress(const wxString& text, int low, in
     // Input to the other windows would let a second operation start inside this one.
     m_disabler = std::make_unique<wxWindowDisabler>(this);
     PumpMessages();
+    // Only once the window is up, so that the caption shows alone for a whole interval
+    // however long showing the window took.
+    m_timer.Start(REFRESH_INTERVAL_MS);
 }
 
 int CVorlin2DConfigProgressDlg::StepProgress(const wxString& text, int position) {

@@ -149,9 +149,9 @@ void PreparePackage(const TempDevice& device) {
             << "picture " << i;
 }
 
-void StartEngine() {
-    SetShowProgressDialog(false);
-    SetInstallDirectory(kInstall);
+// As the customizer starts, without its windows.
+void StartCustomizer() {
+    StartEngine(kInstall, false);
     RecoverAfterInterruptedRun();
 }
 
@@ -177,23 +177,23 @@ const std::vector<Operation>& Operations() {
     static const std::vector<Operation> operations = {
         {"apply", false, PrepareDevice,
          [] {
-             StartEngine();
+             StartCustomizer();
              ApplyTheme(kThemes + L"\\Sea.v2dct", L"Sea");
              RefreshTodayOnExit();
              return 0;
          },
-         StartEngine},
+         StartCustomizer},
         {"restore", false, PrepareDevice,
          [] {
-             StartEngine();
+             StartCustomizer();
              RestoreTheme();
              RefreshTodayOnExit();
              return 0;
          },
-         StartEngine},
+         StartCustomizer},
         {"commit", false, PrepareDevice,
          [] {
-             StartEngine();
+             StartCustomizer();
              BeginSettingsEdit();
              SettingsDocument working(GetPathToHTCHomeSettingsXmlFileWorking());
              if (!working.Load())
@@ -205,14 +205,14 @@ const std::vector<Operation>& Operations() {
              RefreshTodayOnExit();
              return 0;
          },
-         StartEngine},
+         StartCustomizer},
         {"theme-list", false, PrepareDevice,
          [] {
-             StartEngine();
+             StartCustomizer();
              AddThemeToList(kThemes + L"\\Sea.v2dct");
              return 0;
          },
-         StartEngine},
+         StartCustomizer},
         {"registry", false, PrepareDevice,
          [] {
              auto key = ce::RegKey::Create(ce::Hive::CurrentUser, L"Software\\Other");
@@ -539,12 +539,14 @@ int main(int argc, char** argv) {
         const Reference& reference = references[operation.name];
         std::uniform_int_distribution<long> spread(0, reference.duration.count() * 6 / 5);
         const std::chrono::microseconds delay(spread(random));
-        for (const std::string& fault :
-             KillOnce(selfPath.c_str(), operation, reference, delay, tallies[operation.name])) {
+        const std::vector<std::string> faults =
+            KillOnce(selfPath.c_str(), operation, reference, delay, tallies[operation.name]);
+        for (std::size_t f = 0; f < faults.size() && f < 5; ++f)
             std::printf("FAULT seed %u kill %d %s after %lld us: %s\n", seed, i, operation.name,
-                        static_cast<long long>(delay.count()), fault.c_str());
-            ++failures;
-        }
+                        static_cast<long long>(delay.count()), faults[f].c_str());
+        if (faults.size() > 5)
+            std::printf("      and %zu faults more\n", faults.size() - 5);
+        failures += int(faults.size());
     }
     for (const Operation* operation : operations) {
         const Tally& tally = tallies[operation->name];

@@ -369,18 +369,52 @@ HostTemporary CreateTemporaryBeside(const fs::path& target) {
     return temporary;
 }
 
+namespace {
+
+// An unnamed file in target's folder, of which a killed process leaves nothing behind; it gets
+// a temporary's name only once written and flushed, just before its rename. Where the file
+// system has no unnamed files, a named temporary from the start.
+HostTemporary CreateUnnamedBeside(const fs::path& target) {
+    const fs::path folder = target.parent_path();
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    return fd >= 0 ? HostTemporary{fd, {}} : CreateTemporaryBeside(target);
+}
+
+bool NameTemporary(HostTemporary& temporary, const fs::path& target) {
+    if (!temporary.path.empty())
+        return true;
+    const std::string self = "/proc/self/fd/" + std::to_string(temporary.fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary.path = target.parent_path() / TemporaryName();
+        const NameChange change(temporary.path);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.path.c_str(), AT_SYMLINK_FOLLOW) ==
+            0) {
+            change.Added();
+            return true;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    temporary.path.clear();
+    return false;
+}
+
+} // namespace
+
 bool ReplaceHostFile(const fs::path& target, const std::function<bool(int fd)>& write,
                      std::optional<mode_t> mode) {
     if (!mode)
         mode = ModeOf(target);
-    HostTemporary temporary = CreateTemporaryBeside(target);
+    HostTemporary temporary = CreateUnnamedBeside(target);
     if (temporary.fd < 0)
         return false;
     bool ok = write(temporary.fd) && (!mode || ::fchmod(temporary.fd, *mode) == 0) &&
-              ::fsync(temporary.fd) == 0;
+              ::fsync(temporary.fd) == 0 && NameTemporary(temporary, target);
     ok = ::close(temporary.fd) == 0 && ok;
     if (!ok || !RenameHostFile(temporary.path, target)) {
-        RemoveHostFile(temporary.path);
+        if (!temporary.path.empty())
+            RemoveHostFile(temporary.path);
         return false;
     }
     return SyncFolder(target.parent_path());

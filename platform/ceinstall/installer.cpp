@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -237,6 +238,13 @@ InstallReport CopyAndRecord(const fs::path& packageFolder, const PackageManifest
                  [](const std::wstring& target) {
                      return ce::GetFileAttributes(target) == ce::INVALID_FILE_ATTRIBUTES;
                  });
+
+    // What an install killed before its end left staged goes first.
+    std::set<std::wstring> folders;
+    for (const auto& target : targets)
+        folders.insert(target.substr(0, target.rfind(L'\\')));
+    for (const auto& folder : folders)
+        ce::RemoveLeftTemporaryFiles(folder);
 
     ce::StagedFiles staged;
     bool ok = std::all_of(copies.begin(), copies.end(), [&](const PackageFile& file) {

@@ -2,8 +2,11 @@
 
 #include "engine/apply_theme.h"
 #include "engine/today_items.h"
+#include "platform/files.h"
 
 void RecoverAfterInterruptedRun() {
     SetBackTodayItemsOfADeadRun();
     RemoveLeftThemeTemporaries();
+    // The registry file lies in the device's root folder.
+    ce::RemoveLeftTemporaryFiles(L"\\");
 }

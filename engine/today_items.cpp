@@ -74,19 +74,6 @@ bool WriteSnapshotToDevice(const TodayItemsSnapshot& snapshot) {
     return batch.Commit();
 }
 
-std::optional<TodayItemsSnapshot> ReadSnapshotFromDevice() {
-    auto key = OpenLocalMachineKey(SNAPSHOT_KEY);
-    if (!key)
-        return std::nullopt;
-    TodayItemsSnapshot snapshot;
-    snapshot.savedDate = key->QueryDword(L"Date").value_or(0);
-    if (auto items = OpenLocalMachineKey(SNAPSHOT_ITEMS_KEY))
-        for (ce::DWORD index = 0; auto name = items->EnumSubKey(index); ++index)
-            if (auto item = OpenLocalMachineKey(SNAPSHOT_ITEMS_KEY + (L"\\" + *name)))
-                snapshot.items.push_back({*name, item->QueryDword(L"Enabled").value_or(0)});
-    return snapshot;
-}
-
 // The customizer's own key goes with the snapshot when nothing else is under it.
 void RemoveSnapshotFromDevice() {
     ce::RegistryBatch batch;
@@ -98,11 +85,19 @@ void RemoveSnapshotFromDevice() {
 }
 
 // With the lock held: a snapshot on the device belongs to a run that died with the items off.
+// Only the values that reached the device go back: a run killed while it wrote the snapshot
+// had not switched the items off yet, so a value missing from it is one the items still have.
 bool SetBackLeftSnapshot() {
-    std::optional<TodayItemsSnapshot> left = ReadSnapshotFromDevice();
-    if (!left)
+    auto key = OpenLocalMachineKey(SNAPSHOT_KEY);
+    if (!key)
         return false;
-    WriteBack(*left);
+    if (auto date = key->QueryDword(L"Date"))
+        WriteDword(TODAY_KEY, L"Date", *date);
+    if (auto items = OpenLocalMachineKey(SNAPSHOT_ITEMS_KEY))
+        for (ce::DWORD index = 0; auto name = items->EnumSubKey(index); ++index)
+            if (auto item = OpenLocalMachineKey(SNAPSHOT_ITEMS_KEY + (L"\\" + *name)))
+                if (auto enabled = item->QueryDword(L"Enabled"))
+                    WriteDword(ItemKeyPath(*name), L"Enabled", *enabled);
     RemoveSnapshotFromDevice();
     return true;
 }

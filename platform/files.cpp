@@ -263,13 +263,8 @@ void StagedFiles::Discard() {
 }
 
 void RemoveLeftTemporaryFiles(const std::wstring& folder) {
-    auto host = HostPathOf(folder);
-    if (!host)
-        return;
-    std::error_code error;
-    for (fs::directory_iterator it(*host, error), end; !error && it != end; it.increment(error))
-        if (IsLeftByEndedProcess(it->path().filename().string()) && it->is_regular_file(error))
-            RemoveHostFile(it->path());
+    if (auto host = HostPathOf(folder))
+        RemoveLeftHostTemporaries(*host);
 }
 
 bool DeleteFile(const std::wstring& path) {
@@ -402,8 +397,18 @@ bool NameTemporary(HostTemporary& temporary, const fs::path& target) {
 
 } // namespace
 
+void RemoveLeftHostTemporaries(const fs::path& folder) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (IsLeftByEndedProcess(it->path().filename().string()) && it->is_regular_file(error))
+            RemoveHostFile(it->path());
+}
+
 bool ReplaceHostFile(const fs::path& target, const std::function<bool(int fd)>& write,
                      std::optional<mode_t> mode) {
+    // A kill between naming the new file and its rename leaves it; the next replace in the
+    // folder takes it away.
+    RemoveLeftHostTemporaries(target.parent_path());
     if (!mode)
         mode = ModeOf(target);
     HostTemporary temporary = CreateUnnamedBeside(target);

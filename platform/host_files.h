@@ -18,6 +18,9 @@ struct HostTemporary {
 };
 HostTemporary CreateTemporaryBeside(const std::filesystem::path& target);
 
+// Removes what a durable replace or a batch of a process no longer running left in folder.
+void RemoveLeftHostTemporaries(const std::filesystem::path& folder);
+
 // Writes a temporary file beside target through write (handed its open descriptor), flushes
 // it to storage, renames it over target and flushes the folder. The new file takes mode when
 // given, else the permissions of the file it replaces (a new file: the umask's). When write or

@@ -52,6 +52,7 @@ const std::wstring kInstall = L"\\Program Files\\Vorlin2DConfig";
 const std::wstring kLive = L"\\Windows\\HTCHomeSettings.xml";
 const std::wstring kThemes = kInstall + L"\\Themes";
 const std::wstring kSavedGame = L"\\My Documents\\game.ksg";
+const std::wstring kOtherSavedGame = L"\\My Documents\\other.ksg";
 
 const std::string kRegistry = "REGEDIT4\n\n"
                               "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today]\n"
@@ -218,7 +219,7 @@ const std::vector<Operation>& Operations() {
              auto key = ce::RegKey::Create(ce::Hive::CurrentUser, L"Software\\Other");
              return key && key->SetString(L"Added", std::wstring(2000, L'v')) ? 0 : 1;
          },
-         [] {}},
+         StartCustomizer},
         {"saved-game", false, PrepareDevice,
          [] {
              SavedGame game;
@@ -230,7 +231,8 @@ const std::vector<Operation>& Operations() {
              game.strLog = std::wstring(30000, L'y');
              return WriteGameFile(kSavedGame, EncodeSavedGame(game)) ? 0 : 1;
          },
-         [] {}},
+         // The next game saved in that folder.
+         [] { WriteGameFile(kOtherSavedGame, EncodeSavedGame(SavedGame())); }},
         {"install", false,
          [](const TempDevice& device) {
              device.WriteRegistry(kRegistry);

@@ -147,6 +147,25 @@ TEST_F(TodayItems, ItemsLeftOffByADeadRunAreSetBack) {
     }
 }
 
+// A run killed while it wrote its snapshot had not switched anything off yet: the next start
+// sets back only the values that reached the device and leaves the others as they are.
+TEST_F(TodayItems, ASnapshotCutShortSetsBackOnlyWhatItHolds) {
+    const char* snapshots[] = {
+        "[HKEY_LOCAL_MACHINE\\Software\\V2DC\\TodaySnapshot]\n",
+        "[HKEY_LOCAL_MACHINE\\Software\\V2DC\\TodaySnapshot]\n\"Date\"=dword:00000007\n\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\V2DC\\TodaySnapshot\\Items\\Calendar]\n",
+    };
+    for (const char* snapshot : snapshots) {
+        SCOPED_TRACE(snapshot);
+        device.WriteRegistry(TODAY_REGISTRY + "\n" + snapshot);
+        g_engine = EngineState();
+        StartEngine(INSTALL_FOLDER, true);
+        RecoverAfterInterruptedRun();
+        EXPECT_EQ(Switches(), SAVED_SWITCHES);
+        EXPECT_FALSE(SnapshotOnDevice());
+    }
+}
+
 // While one program holds the items off, a second neither sets them back at its start nor
 // saves the zeros at its first edit; the first one's end sets them back.
 TEST_F(TodayItems, ASecondProgramLeavesItemsHeldOffByAnotherAlone) {

@@ -278,6 +278,13 @@ TEST(DurableWrites, LeftTemporariesOfEndedProcessesAreRemoved) {
     ce::RemoveLeftTemporaryFiles(L"\\WINDOWS");
     EXPECT_EQ(HostNamesIn(device.Host(L"\\Windows")),
               (std::vector<std::string>{ownTemporary, ".ce-tmp-notes.txt", "keep.png"}));
+
+    // A kill between a replace's naming of its file and the rename leaves a whole temporary;
+    // the next replace in that folder takes it away.
+    device.WriteFile(L"\\Windows\\" + ce::FromUtf8Text(endedTemporary), "x");
+    ASSERT_TRUE(ce::WriteFileDurably(L"\\Windows\\keep.png", "y"));
+    EXPECT_EQ(HostNamesIn(device.Host(L"\\Windows")),
+              (std::vector<std::string>{ownTemporary, ".ce-tmp-notes.txt", "keep.png"}));
 }
 
 TEST(FindFiles, ListsMatchesInNameOrder) {

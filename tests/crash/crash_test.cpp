@@ -162,8 +162,10 @@ int Uninstall() {
     return UninstallPackage(L"Vorlin2DConfig").outcome == InstallOutcome::Done ? 0 : 1;
 }
 
+// The record's manifest is what marks the package as installed.
 bool IsInstalled() {
-    return fs::exists(fs::path(std::getenv("CE_DEVICE_ROOT")) / "Windows/AppMgr/Vorlin2DConfig");
+    return fs::exists(fs::path(std::getenv("CE_DEVICE_ROOT")) /
+                      "Windows/AppMgr/Vorlin2DConfig/package.manifest");
 }
 
 struct Operation {
@@ -237,6 +239,7 @@ const std::vector<Operation>& Operations() {
          [](const TempDevice& device) {
              device.WriteRegistry(kRegistry);
              device.WriteFile(kLive, SettingsWithLayout("1,1", "installed", {}));
+             device.MakeFolder(L"\\Program Files");
              PreparePackage(device);
          },
          [] {
@@ -246,7 +249,10 @@ const std::vector<Operation>& Operations() {
                         : 1;
          },
          // A user whose install was cut off installs again.
-         [] { InstallPackage(std::getenv("CE_DEVICE_ROOT") + std::string("-package")); }},
+         [] {
+             if (!IsInstalled())
+                 InstallPackage(std::getenv("CE_DEVICE_ROOT") + std::string("-package"));
+         }},
         {"uninstall", true,
          [](const TempDevice& device) {
              PrepareDevice(device);

@@ -1,6 +1,7 @@
 #include "engine/windows/progress_dialog.h"
 
 #include "platform/gui/ui.h"
+#include "resources/progress_dialog_layout.h"
 
 #include <wx/gauge.h>
 #include <wx/stattext.h>
@@ -17,7 +18,8 @@ constexpr int REFRESH_INTERVAL_MS = 250;
 CVorlin2DConfigProgressDlg::CVorlin2DConfigProgressDlg(wxWindow* parent)
     : m_timer(this, REFRESH_TIMER_ID), m_pParent(parent) {
     Bind(wxEVT_TIMER, &CVorlin2DConfigProgressDlg::OnTimer, this, REFRESH_TIMER_ID);
-    Bind(wxEVT_BUTTON, &CVorlin2DConfigProgressDlg::OnCancelProgress, this, XRCID("1012"));
+    Bind(wxEVT_BUTTON, &CVorlin2DConfigProgressDlg::OnCancelProgress, this,
+         XRCID(kProgressCancelButton));
     Bind(wxEVT_BUTTON, &CVorlin2DConfigProgressDlg::OnCancelProgress, this, wxID_CANCEL);
     // The caption's close button cancels, and the window stays until the operation ends.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { m_bCancelled = true; });
@@ -31,12 +33,12 @@ void CVorlin2DConfigProgressDlg::StartProgress(const wxString& text, int low, in
     m_nRangeLow = low;
     m_nCurrentPosition = low;
     m_strCurrentText = text;
-    if (!wxXmlResource::Get()->LoadDialog(this, m_pParent, "102"))
+    if (!wxXmlResource::Get()->LoadDialog(this, m_pParent, kProgressDialogLayout))
         return;
     // In the layout's own font, which its loader sets only after it has sized the dialog.
     SetClientSize(ConvertDialogToPixels(wxSize(150, 100)));
-    m_staticText = XRCCTRL(*this, "1011", wxStaticText);
-    m_ctlBar = XRCCTRL(*this, "1029", wxGauge);
+    m_staticText = XRCCTRL(*this, kProgressText, wxStaticText);
+    m_ctlBar = XRCCTRL(*this, kProgressBar, wxGauge);
     m_ctlBar->SetRange(std::max(0, high - low));
     CentreOnParent();
     SetTitle(text);

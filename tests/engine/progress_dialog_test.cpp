@@ -1,6 +1,7 @@
 #include "engine/engine_state.h"
 #include "engine/operation_progress.h"
 #include "engine/windows/progress_dialog.h"
+#include "resources/progress_dialog_layout.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -37,8 +38,8 @@ protected:
         g_engine = EngineState();
     }
 
-    wxStaticText& Text() const { return *XRCCTRL(*dialog, "1011", wxStaticText); }
-    wxGauge& Bar() const { return *XRCCTRL(*dialog, "1029", wxGauge); }
+    wxStaticText& Text() const { return *XRCCTRL(*dialog, kProgressText, wxStaticText); }
+    wxGauge& Bar() const { return *XRCCTRL(*dialog, kProgressBar, wxGauge); }
 
     // Pumps for a little more than two refresh ticks.
     void PumpThroughTicks() const {
@@ -60,7 +61,7 @@ TEST_F(ProgressDialog, CaptionAtOnceAndTextAfterTheFirstTick) {
     EXPECT_EQ(Text().GetLabel(), "");
     PumpThroughTicks();
     EXPECT_EQ(Text().GetLabel(), "Backing up theme");
-    EXPECT_FALSE(XRCCTRL(*dialog, "1012", wxButton)->IsEnabled());
+    EXPECT_FALSE(XRCCTRL(*dialog, kProgressCancelButton, wxButton)->IsEnabled());
 }
 
 TEST_F(ProgressDialog, TemplateSizeCentredOverItsParent) {

@@ -71,12 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     setup.device.RequireNothingOutside();
-    const FolderSnapshot after = SnapshotOf(setup.device.root());
-    for (const auto& [path, bytes] : kDeviceFiles) {
-        const std::string relative =
-            fs::path(setup.device.Host(path)).lexically_relative(setup.device.root()).string();
-        Require(after.count(relative) && after.at(relative) == bytes,
-                "the device's own files stay as they were");
-    }
+    for (const auto& [path, bytes] : kDeviceFiles)
+        Require(setup.device.ReadFile(path) == bytes, "the device's own files stay as they were");
     return 0;
 }

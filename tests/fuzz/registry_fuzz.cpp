@@ -94,9 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<KeyReading> read = ReadRegistry(names);
     if (input.find("\xEF\xBF\xBD") == std::string::npos)
         Require(!HasReplacementCharacter(read), "no byte of the file reads as U+FFFD");
+    // A second mark is a character of the text (U+FEFF), which leaves the line no header.
     const std::string signature = "\xEF\xBB\xBF";
-    if (input.starts_with(signature)) {
-        device.WriteFile(L"\\registry.reg", input.substr(signature.size()));
+    const std::string withoutMark = input.substr(std::min(input.size(), signature.size()));
+    if (input.starts_with(signature) && !withoutMark.starts_with(signature)) {
+        device.WriteFile(L"\\registry.reg", withoutMark);
         Require(ReadRegistry(names) == read, "a byte-order mark costs nothing");
         device.WriteFile(L"\\registry.reg", input);
     }

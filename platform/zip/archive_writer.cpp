@@ -261,6 +261,10 @@ public:
     std::size_t size() const { return m_size; }
 
     bool Append(const char* data, std::size_t size) {
+        // An empty file's pack adds nothing, to a buffer that may have no block yet, which
+        // memcpy must not be given.
+        if (size == 0)
+            return true;
         if (m_size + size > m_capacity && !Grow(m_size + size))
             return false;
         std::memcpy(m_data + m_size, data, size);

@@ -543,15 +543,26 @@ int main(int argc, char** argv) {
     for (const Operation* operation : operations)
         references[operation->name] = ReferenceRun(selfPath.c_str(), *operation);
 
+    // Delays are drawn up to a little past the reference run's length; a work that ends
+    // before its kill was quicker than that run (the machine's load varies), so the next
+    // kills of that operation come sooner.
+    std::map<std::string, long> spreads;
+    for (const auto& [name, reference] : references)
+        spreads[name] = reference.duration.count() * 6 / 5;
+
     std::mt19937 random(seed);
     int failures = 0;
     for (int i = 0; i < kills; ++i) {
         const Operation& operation = *operations[std::size_t(i) % operations.size()];
-        const Reference& reference = references[operation.name];
-        std::uniform_int_distribution<long> spread(0, reference.duration.count() * 6 / 5);
-        const std::chrono::microseconds delay(spread(random));
+        Tally& tally = tallies[operation.name];
+        long& spread = spreads[operation.name];
+        const std::chrono::microseconds delay(
+            std::uniform_int_distribution<long>(0, spread)(random));
+        const int finishedBefore = tally.finished;
         const std::vector<std::string> faults =
-            KillOnce(selfPath.c_str(), operation, reference, delay, tallies[operation.name]);
+            KillOnce(selfPath.c_str(), operation, references[operation.name], delay, tally);
+        if (tally.finished > finishedBefore)
+            spread = std::max(1000L, spread * 4 / 5);
         for (std::size_t f = 0; f < faults.size() && f < 5; ++f)
             std::printf("FAULT seed %u kill %d %s after %lld us: %s\n", seed, i, operation.name,
                         static_cast<long long>(delay.count()), faults[f].c_str());

@@ -31,7 +31,9 @@ namespace {
 // What deflating files ahead of the archive may hold at once, counted in their sizes: the
 // compressed data waits in memory until its turn. A larger file is deflated when its turn
 // comes, straight into the archive.
-constexpr std::uint64_t kAheadBytes = 16 << 20;
+constexpr std::uint64_t kAheadBytes = 40 << 20;
+// And no more files ahead than keep every worker busy: small files then hold next to nothing.
+constexpr std::size_t kAheadFilesPerWorker = 2;
 
 std::string StoredName(const std::wstring& entryName) {
     std::wstring name = entryName;
@@ -344,6 +346,7 @@ public:
 
     ArchiveResult Run(const std::function<void(std::size_t, ArchiveResult, DWORD)>& added) {
         const std::size_t threads = std::min<std::size_t>(WorkerThreads(), m_files.size());
+        m_aheadFilesAtMost = kAheadFilesPerWorker * std::max<std::size_t>(threads, 1);
         std::vector<std::thread> workers;
         for (std::size_t i = 0; i < threads; ++i)
             workers.emplace_back([this] { Work(); });
@@ -378,9 +381,12 @@ private:
             const SourceFile& file = m_files[m_scheduled];
             if (file.found != ARCHIVE_OK || !Ahead(m_scheduled))
                 continue;
-            if (m_aheadBytes + file.status.stx_size > kAheadBytes && m_scheduled > writing)
+            const bool full = m_aheadBytes + file.status.stx_size > kAheadBytes ||
+                              m_aheadFiles == m_aheadFilesAtMost;
+            if (full && m_scheduled > writing)
                 break;
             m_aheadBytes += file.status.stx_size;
+            ++m_aheadFiles;
             m_queue.push_back(m_scheduled);
         }
         m_changed.notify_all();
@@ -416,6 +422,7 @@ private:
             m_changed.wait(lock, [&] { return m_packed[k].ready; });
             packed = std::move(m_packed[k]);
             m_aheadBytes -= m_files[k].status.stx_size;
+            --m_aheadFiles;
         }
         if (packed.result != ARCHIVE_OK)
             return packed.result;
@@ -447,6 +454,8 @@ private:
     std::deque<std::size_t> m_queue;
     std::size_t m_scheduled = 0;
     std::uint64_t m_aheadBytes = 0;
+    std::size_t m_aheadFiles = 0;
+    std::size_t m_aheadFilesAtMost = 0;
     bool m_finished = false;
 };
 

@@ -202,7 +202,7 @@ TEST_F(ArchiveWriting, AllCoresWriteTheArchiveOneCoreWrites) {
         device.WriteFile(L"\\Windows\\" + name, bytes);
         sources.push_back({L"/Windows/" + name, L"\\WINDOWS\\" + FoldCase(name)});
     }
-    device.WriteFile(L"\\Windows\\hh_big.bmp", std::string(25 << 20, 'b'));
+    device.WriteFile(L"\\Windows\\hh_big.bmp", std::string(41 << 20, 'b'));
     device.SetReadOnly(L"\\Windows\\hh_big.bmp", true);
     sources.insert(sources.begin() + 30, {L"/Windows/hh_big.bmp", L"\\Windows\\HH_BIG.BMP"});
     sources.push_back({L"/Windows/missing.png", L"\\Windows\\missing.png"});

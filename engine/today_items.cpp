@@ -131,6 +131,19 @@ void DisableTodayItems() {
     batch.Commit();
 }
 
+namespace {
+
+// One replace of the registry for both, or neither.
+bool SnapshotAndSwitchOff(const TodayItemsSnapshot& snapshot) {
+    ce::RegistryBatch batch;
+    if (!WriteSnapshotToDevice(snapshot))
+        return false;
+    DisableTodayItems();
+    return batch.Commit();
+}
+
+} // namespace
+
 void RestoreTodayItems() {
     WriteBack(g_engine.todaySnapshot);
 }
@@ -152,12 +165,11 @@ void DisableTodayItemsOnce() {
         SaveTodayItems();
         // Items switched off without their values on the device could not be set back after
         // a crash, so they stay on when the snapshot cannot be written.
-        if (!WriteSnapshotToDevice(g_engine.todaySnapshot)) {
+        if (!SnapshotAndSwitchOff(g_engine.todaySnapshot)) {
             RemoveSnapshotFromDevice();
             g_engine.todayItemsLock.Release();
             return;
         }
-        DisableTodayItems();
         BroadcastTodayRefresh();
     }
     g_engine.todayItemsDisabled = true;
@@ -167,9 +179,13 @@ void RefreshTodayOnExit() {
     if (!g_engine.todayItemsDisabled)
         return;
     ce::WaitCursor wait;
-    RestoreTodayItems();
+    {
+        ce::RegistryBatch batch;
+        RestoreTodayItems();
+        RemoveSnapshotFromDevice();
+        batch.Commit();
+    }
     BroadcastTodayRefresh();
-    RemoveSnapshotFromDevice();
     g_engine.todayItemsLock.Release();
 }
 

@@ -197,6 +197,61 @@ template <typename Take> void ForEachLine(std::string_view text, Take take) {
     }
 }
 
+// Where the line holding text[at] begins when only blanks come before it there; npos when
+// something else does.
+std::size_t LineBeginBefore(std::string_view text, std::size_t at) {
+    while (at > 0 && (text[at - 1] == ' ' || text[at - 1] == '\t' || text[at - 1] == '\r'))
+        --at;
+    return at == 0 || text[at - 1] == '\n' ? at : text.npos;
+}
+
+// Whether lines go on from the line before them, asked of lines in file order: only lines after
+// one that ends in '\' can, so the answer mostly comes from a look at the line before, and no
+// line is looked at more than twice.
+class Continuation {
+public:
+    explicit Continuation(std::string_view text) : m_text(text) {}
+
+    bool Continues(std::size_t begin) {
+        std::size_t from = begin; // back over lines ending in '\' to the last line known
+        while (from > m_known) {
+            const std::size_t before = PreviousLine(from);
+            if (!Trimmed(m_text.substr(before, from - before)).ends_with('\\'))
+                break;
+            from = before;
+        }
+        bool goesOn = from == m_known && m_goesOn;
+        char logicalStart = m_logicalStart;
+        ForEachLine(m_text.substr(from, begin - from), [&](std::string_view line) {
+            const std::string_view content = Trimmed(line);
+            if (!goesOn)
+                logicalStart = content.empty() ? 0 : content[0];
+            goesOn = GoesOn(content, logicalStart);
+        });
+        m_known = begin;
+        m_goesOn = goesOn;
+        m_logicalStart = logicalStart;
+        return goesOn;
+    }
+    // Nothing goes on from the line that ends there (a header).
+    void Ends(std::size_t end) {
+        m_known = end;
+        m_goesOn = false;
+    }
+
+private:
+    // Where the line ending just before begin begins.
+    std::size_t PreviousLine(std::size_t begin) const {
+        const std::size_t newline = begin < 2 ? m_text.npos : m_text.rfind('\n', begin - 2);
+        return newline == m_text.npos ? 0 : newline + 1;
+    }
+
+    std::string_view m_text;
+    std::size_t m_known = 0; // lines from here on are not known yet
+    bool m_goesOn = false;   // whether the line at m_known goes on from the one before
+    char m_logicalStart = 0; // the start of the logical line it goes on, when it does
+};
+
 std::string_view HeaderOf(const RegistryDocument& registry, const Section& section) {
     if (section.header)
         return *section.header;
@@ -350,33 +405,36 @@ RegistryDocument ParseRegistry(std::string text) {
         registry.newline = "\r\n";
     // Each section begins with a '[': room for as many as there are, so that neither vector is
     // moved while it fills.
-    const std::size_t headers = std::size_t(std::count(all.begin(), all.end(), '[')) + 1;
+    std::size_t headers = 1;
+    for (std::size_t at = all.find('['); at != all.npos; at = all.find('[', at + 1))
+        ++headers;
     registry.sections.reserve(headers);
     registry.keys.unsorted.reserve(headers);
     registry.sections.emplace_back();
     if (all.empty() && registry.byteOrderMark.empty())
         registry.sections[0].entries = std::make_unique<std::vector<Entry>>(
             std::vector<Entry>{{"REGEDIT4" + registry.newline}, {registry.newline}});
-    bool goesOn = false;
-    char logicalStart = 0;
-    std::size_t pos = 0;
-    ForEachLine(all, [&](std::string_view line) {
-        const std::string_view content = Trimmed(line);
-        if (!goesOn)
-            logicalStart = content.empty() ? 0 : content[0];
-        if (!goesOn && logicalStart == '[') {
-            registry.sections.back().end = pos;
-            // Braced: clang 14 cannot initialise an aggregate from parentheses.
-            Section& section = registry.sections.emplace_back(Section{pos, pos + line.size()});
-            const std::size_t contentBegin = std::size_t(content.data() - all.data());
-            section.holdsKey = ReadHeaderPath(registry, section, content, contentBegin);
-            if (section.holdsKey)
-                registry.keys.unsorted.push_back({registry.sections.size() - 1, contentBegin + 1});
+    // Only a '[' that begins a line can begin a header, so the scan looks at those alone.
+    Continuation continuation(all);
+    for (std::size_t at = all.find('['); at != all.npos; at = all.find('[', at)) {
+        const std::size_t lineBegin = LineBeginBefore(all, at);
+        if (lineBegin == all.npos || continuation.Continues(lineBegin)) {
+            ++at;
+            continue;
         }
-        pos += line.size();
-        goesOn = GoesOn(content, logicalStart);
-    });
-    registry.sections.back().end = pos;
+        const std::size_t newline = all.find('\n', at);
+        const std::size_t lineEnd = newline == all.npos ? all.size() : newline + 1;
+        registry.sections.back().end = lineBegin;
+        // Braced: clang 14 cannot initialise an aggregate from parentheses.
+        Section& section = registry.sections.emplace_back(Section{lineBegin, lineEnd});
+        section.holdsKey =
+            ReadHeaderPath(registry, section, Trimmed(all.substr(at, lineEnd - at)), at);
+        if (section.holdsKey)
+            registry.keys.unsorted.push_back({registry.sections.size() - 1, at + 1});
+        continuation.Ends(lineEnd);
+        at = lineEnd;
+    }
+    registry.sections.back().end = all.size();
     return registry;
 }
 

@@ -76,7 +76,11 @@ TEST(Registry, ReadsHandWrittenText) {
                          "  03,04\r\n"
                          "\"Broken\"=dword:\r\n"
                          "\"Deleted\"=-\r\n"
-                         "\r\n"
+                         "\"Bracket\"=hex:05,\\\r\n"
+                         " [HKEY_LOCAL_MACHINE\\Software\\NotAKey],\\\r\n"
+                         "[06]\r\n"
+                         "\"After\"=dword:00000002\r\n"
+                         "; ends in C:\\\r\n"
                          "[-HKEY_LOCAL_MACHINE\\Software\\Gone]\r\n"
                          "\"Lost\"=dword:00000001\r\n");
     auto key = RegKey::Open(Hive::LocalMachine, L"Software\\Microsoft\\Today\\Items\\\"Date\"");
@@ -86,6 +90,11 @@ TEST(Registry, ReadsHandWrittenText) {
     EXPECT_EQ(key->QueryValue(L"Long")->data, (std::vector<std::uint8_t>{1, 2, 3, 4}));
     EXPECT_EQ(key->QueryValue(L"Broken"), std::nullopt);
     EXPECT_EQ(key->QueryValue(L"Deleted"), std::nullopt);
+    // Lines a hex list goes on to start no key, even with a '['; a comment goes on to nothing.
+    EXPECT_EQ(key->QueryValue(L"Bracket"), std::nullopt);
+    EXPECT_EQ(key->QueryDword(L"After"), 2u);
+    EXPECT_FALSE(RegKey::Open(Hive::LocalMachine, L"Software\\NotAKey"));
+    EXPECT_EQ(key->QueryValue(L"Lost"), std::nullopt);
     EXPECT_FALSE(RegKey::Open(Hive::LocalMachine, L"Software\\Gone"));
 }
 

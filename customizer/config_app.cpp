@@ -60,9 +60,7 @@ void CConfigApp::InitInstance() {
     BackupSettings(false);
     CConfigSheet sheet("Vorlin 2D Customizer", nullptr, 0);
     sheet.AddPages();
-    if (sheet.ShowModal() == wxID_OK && !CommitWorkingCopy())
-        AppMessageBox(nullptr,
-                      "Unable to save the settings.\nThe settings file was left as it was.",
-                      ce::MB_OK);
+    if (sheet.ShowModal() == wxID_OK)
+        CheckSettingsWritten(nullptr, CommitWorkingCopy());
     RefreshTodayOnExit();
 }

@@ -20,8 +20,9 @@ public:
     // Makes the page's window inside parent from its layout, then runs OnInitDialog.
     void CreatePage(wxWindow* parent);
 
-    // The page's save or action; the base page has none.
-    virtual void OnOK() {}
+    // The page's save or action; the base page has none. False when it failed and the page
+    // told the user, so the sheet stays open.
+    virtual bool OnOK() { return true; }
     // Runs each time the page is shown, after OnInitDialog the first time.
     virtual void OnSetActive() {}
 

@@ -119,8 +119,8 @@ void CConfigSheet::OnApply(wxCommandEvent&) {
 
 void CConfigSheet::OnOK(wxCommandEvent&) {
     for (const auto& page : m_pages) {
-        if (page->IsCreated())
-            page->OnOK();
+        if (page->IsCreated() && !page->OnOK())
+            return;
         if (!IsModal())
             return; // the page ended the sheet with its own result
     }

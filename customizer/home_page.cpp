@@ -1,5 +1,6 @@
 #include "customizer/home_page.h"
 
+#include "customizer/message_box.h"
 #include "engine/engine_files.h"
 #include "resources/home_page_layout.h"
 
@@ -37,10 +38,13 @@ HomeItemFlags CHomePage::ReadCheckBoxes() const {
     return flags;
 }
 
-void CHomePage::OnOK() {
+bool CHomePage::OnOK() {
     HomeItemFlags chosen = ReadCheckBoxes();
     if (chosen == m_stored)
-        return;
-    WriteHomeItems(GetPathToHTCHomeSettingsXmlFileWorking(), chosen);
+        return true;
+    if (!CheckSettingsWritten(this,
+                              WriteHomeItems(GetPathToHTCHomeSettingsXmlFileWorking(), chosen)))
+        return false;
     m_stored = chosen;
+    return true;
 }

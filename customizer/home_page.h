@@ -11,7 +11,7 @@ class CHomePage : public CConfigPage {
 public:
     explicit CHomePage(CConfigSheet* sheet);
 
-    void OnOK() override;
+    bool OnOK() override;
 
 protected:
     bool OnInitDialog() override;

@@ -62,16 +62,17 @@ int CLauncherPage::ChosenValue(const RadioGroup& group) {
     return -1;
 }
 
-void CLauncherPage::OnOK() {
+bool CLauncherPage::OnOK() {
     LauncherGrid chosen{ChosenValue(m_rows), ChosenValue(m_columns)};
     if (chosen == m_grid)
-        return;
+        return true;
     // Stored before it is checked: a grid that is refused is not offered again.
     m_grid = chosen;
     BeginSettingsEdit();
     if (auto error = LauncherGridError(m_grid)) {
         AppMessageBox(this, *error, ce::MB_OK);
-        return;
+        return true;
     }
-    WriteLauncherGrid(GetPathToHTCHomeSettingsXmlFileWorking(), m_grid);
+    return CheckSettingsWritten(
+        this, WriteLauncherGrid(GetPathToHTCHomeSettingsXmlFileWorking(), m_grid));
 }

@@ -13,7 +13,7 @@ class CLauncherPage : public CConfigPage {
 public:
     explicit CLauncherPage(CConfigSheet* sheet);
 
-    void OnOK() override;
+    bool OnOK() override;
 
 protected:
     bool OnInitDialog() override;

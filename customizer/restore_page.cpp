@@ -1,5 +1,6 @@
 #include "customizer/restore_page.h"
 
+#include "customizer/message_box.h"
 #include "engine/apply_theme.h"
 #include "engine/settings_edit.h"
 #include "engine/theme_files.h"
@@ -11,7 +12,8 @@
 struct RestoreCommand {
     const char* question;
     const char* caption;
-    void (*run)();
+    // False when a settings file could not be written.
+    bool (*run)();
     // A restore has committed its own change, so the sheet ends without a commit of its own.
     bool endsSheet;
 };
@@ -22,19 +24,29 @@ namespace {
 const RestoreCommand kBackupSettings = {
     "This will backup you Vorlin 2D xml settings and delete any previous backups.\nWould you "
     "like to continue?",
-    "Backup Settings?", [] { BackupSettings(true); }, false};
+    "Backup Settings?", [] { return BackupSettings(true); }, false};
 const RestoreCommand kRestoreSettings = {
     "This will restore all Vorlin 2D xml settings from your backup copy.\nWould you like to "
     "continue?",
-    "Restore Settings?", [] { RestoreSettings(); }, true};
+    "Restore Settings?", [] { return RestoreSettings(); }, true};
 const RestoreCommand kBackupTheme = {
     "This will backup you Vorlin 2D theme files and delete any previous backups.\nWould you like "
     "to continue?",
-    "Backup Settings?", [] { BackupTheme(true); }, false};
+    "Backup Settings?",
+    [] {
+        BackupTheme(true);
+        return true;
+    },
+    false};
 const RestoreCommand kRestoreTheme = {
     "This will restore all Vorlin 2D theme files from your backup copy.\nWould you like to "
     "continue?",
-    "Restore Settings?", [] { RestoreTheme(); }, true};
+    "Restore Settings?",
+    [] {
+        RestoreTheme();
+        return true;
+    },
+    true};
 
 } // namespace
 
@@ -66,7 +78,8 @@ void CRestorePage::OnRestoreTheme(wxCommandEvent&) {
 void CRestorePage::Run(const RestoreCommand& command) {
     if (ce::MessageBox(this, command.question, command.caption, ce::MB_YESNO) != ce::IDYES)
         return;
-    command.run();
+    if (!CheckSettingsWritten(this, command.run()))
+        return;
     if (command.endsSheet)
         EndSheet(wxID_CANCEL);
 }

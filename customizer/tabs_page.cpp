@@ -1,5 +1,6 @@
 #include "customizer/tabs_page.h"
 
+#include "customizer/message_box.h"
 #include "engine/engine_files.h"
 #include "engine/settings_edit.h"
 #include "resources/tabs_page_layout.h"
@@ -31,13 +32,15 @@ bool CTabsPage::OnInitDialog() {
     return true;
 }
 
-void CTabsPage::OnOK() {
+bool CTabsPage::OnOK() {
     if (!TabListsDiffer(m_current, m_baseline))
-        return;
+        return true;
     BeginSettingsEdit();
-    WriteTabList(GetPathToHTCHomeSettingsXmlFileWorking(), m_current);
-    // Taken also when the working copy could not be written, so a failed save is not retried.
+    if (!CheckSettingsWritten(this,
+                              WriteTabList(GetPathToHTCHomeSettingsXmlFileWorking(), m_current)))
+        return false;
     m_baseline = m_current;
+    return true;
 }
 
 void CTabsPage::FillTabList() {

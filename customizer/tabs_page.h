@@ -13,7 +13,7 @@ class CTabsPage : public CConfigPage {
 public:
     explicit CTabsPage(CConfigSheet* sheet);
 
-    void OnOK() override;
+    bool OnOK() override;
 
 protected:
     bool OnInitDialog() override;

@@ -43,10 +43,11 @@ void CThemesPage::OnSetActive() {
     FillThemeList();
 }
 
-void CThemesPage::OnOK() {
+bool CThemesPage::OnOK() {
     // The sheet's OK reaches every created page; only the page on show applies a theme.
     if (IsShownOnScreen())
         ApplySelectedTheme();
+    return true;
 }
 
 void CThemesPage::OnApplyTheme(wxCommandEvent&) {
@@ -76,7 +77,7 @@ void CThemesPage::OnAddTheme(wxCommandEvent&) {
                       ce::MB_OK);
         return;
     }
-    AddThemeToList(path);
+    CheckSettingsWritten(this, AddThemeToList(path));
     FillThemeList();
 }
 
@@ -99,16 +100,16 @@ void CThemesPage::RemoveTheme(const std::wstring& name) {
         if (AppMessageBox(this,
                           "To remove a file from the themes directory you must delete it.\nAre "
                           "you sure you want to delete this theme file?",
-                          ce::MB_YESNO) == ce::IDYES) {
+                          ce::MB_YESNO) == ce::IDYES &&
+            // A file still listed is kept, so that the list never names one that is gone.
+            CheckSettingsWritten(this, RemoveThemeFromList(name)))
             ce::DeleteFile(path);
-            RemoveThemeFromList(name);
-        }
         return;
     }
     if (AppMessageBox(this, "Are you sure that you would like to remove this theme from your list?",
-                      ce::MB_YESNO) != ce::IDYES)
+                      ce::MB_YESNO) != ce::IDYES ||
+        !CheckSettingsWritten(this, RemoveThemeFromList(name)))
         return;
-    RemoveThemeFromList(name);
     if (AppMessageBox(this, "Would you like to delete the theme file?", ce::MB_YESNO) == ce::IDYES)
         ce::DeleteFile(path);
 }

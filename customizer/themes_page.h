@@ -15,7 +15,7 @@ class CThemesPage : public CConfigPage {
 public:
     explicit CThemesPage(CConfigSheet* sheet);
 
-    void OnOK() override;
+    bool OnOK() override;
     void OnSetActive() override;
 
 protected:

@@ -35,7 +35,14 @@ SETUP_EXPORT int Uninstall_Init(InstallWindow parent, const wchar_t* installDire
     if (answer == ce::IDNO) {
         // The settings backup goes in last, so the live settings end as that backup.
         RestoreTheme();
-        RestoreSettings();
+        // The install folder holds the backups, which are all that is left of the user's
+        // settings while they are not in place.
+        if (!RestoreSettings()) {
+            ce::MessageBox(static_cast<wxWindow*>(parent),
+                           "Unable to save the settings.\nThe settings file was left as it was.",
+                           "Uninstall V2DC", ce::MB_OK);
+            return codeUNINSTALL_INIT_CANCEL;
+        }
         DeleteFolderTree(installDirectory);
     }
     return codeUNINSTALL_INIT_CONTINUE;

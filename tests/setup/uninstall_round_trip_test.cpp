@@ -10,6 +10,7 @@
 #include "platform/registry.h"
 #include "platform/zip/archive_kit.h"
 #include "tests/support/dialog_script.h"
+#include "tests/support/storage_limit.h"
 #include "tests/support/temp_device.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,31 @@ TEST_F(UninstallRoundTrip, TodayItemsStayOffFromTheRestoresUntilUninstallExit) {
     EXPECT_EQ(TodayValues(), (std::vector<ce::DWORD>{0, 0, 0}));
     EXPECT_FALSE(device.Exists(kInstallDir));
 
+    EXPECT_EQ(module.UninstallExit(), codeUNINSTALL_EXIT_DONE);
+    EXPECT_EQ(TodayValues(), kOriginalToday);
+}
+
+TEST_F(UninstallRoundTrip, NoOnAFullCardKeepsTheBackupsAndStopsTheRemoval) {
+    const std::wstring backup = kInstallDir + L"\\HTCHomeSettings-BACKUP.xml";
+    device.WriteFile(backup, kThemeSettings);
+    DialogScript boxes{wxID_NO, wxID_OK};
+    SetupModule module(device.Host(L"\\Windows\\AppMgr\\Vorlin2DConfig\\Vorlin2DConfigSetup.so"));
+    ASSERT_TRUE(module.loaded()) << module.error();
+
+    int result;
+    {
+        ScopedFileSizeLimit full(16);
+        result = module.UninstallInit(kInstallDir + L"\\");
+    }
+
+    EXPECT_EQ(result, codeUNINSTALL_INIT_CANCEL);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[1].text,
+              "Unable to save the settings.\nThe settings file was left as it was.");
+    EXPECT_EQ(boxes.shown()[1].caption, "Uninstall V2DC");
+    EXPECT_EQ(device.ReadFile(kLive), kSettings);
+    EXPECT_EQ(device.ReadFile(backup), kThemeSettings);
+    EXPECT_TRUE(device.Exists(kInstallDir + L"\\Vorlin2DConfig"));
     EXPECT_EQ(module.UninstallExit(), codeUNINSTALL_EXIT_DONE);
     EXPECT_EQ(TodayValues(), kOriginalToday);
 }

@@ -26,3 +26,22 @@ int RunWithFileSizeLimit(off_t limit, const std::function<int()>& work) {
             return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+ScopedFileSizeLimit::ScopedFileSizeLimit(off_t limit) {
+    rlimit size{};
+    getrlimit(RLIMIT_FSIZE, &size);
+    m_before = size.rlim_cur;
+    m_signalBefore = std::signal(SIGXFSZ, SIG_IGN);
+    // Only the soft limit is lowered, so that it can be raised again.
+    size.rlim_cur = rlim_t(limit);
+    if (setrlimit(RLIMIT_FSIZE, &size) != 0)
+        std::abort();
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit() {
+    rlimit size{};
+    getrlimit(RLIMIT_FSIZE, &size);
+    size.rlim_cur = m_before;
+    setrlimit(RLIMIT_FSIZE, &size);
+    std::signal(SIGXFSZ, m_signalBefore);
+}

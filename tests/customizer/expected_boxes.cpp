@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <wx/defs.h>
 
+const ExpectedBox kSettingsNotSaved = {
+    "Unable to save the settings.\nThe settings file was left as it was.", "Vorlin2DConfig", wxOK};
+
 void ExpectBoxes(const DialogScript& script, const std::vector<ExpectedBox>& expected) {
     const std::vector<ShownBox>& shown = script.shown();
     ASSERT_EQ(shown.size(), expected.size());

@@ -12,4 +12,7 @@ struct ExpectedBox {
     long buttons; // wxOK or wxYES_NO
 };
 
+// The customizer's box for a settings file it could not write.
+extern const ExpectedBox kSettingsNotSaved;
+
 void ExpectBoxes(const DialogScript& script, const std::vector<ExpectedBox>& expected);

@@ -17,10 +17,6 @@
 namespace {
 
 const std::string kBackupSettings = "<?xml version=\"1.0\" ?>\n<HTCHome />\n";
-const ExpectedBox kNotSaved = {
-    "Unable to save the settings.\nThe settings file was left as it was.", "Vorlin2DConfig", wxOK};
-// Smaller than any settings file, so that every write of one fails part-way.
-constexpr off_t kFullStorage = 16;
 
 struct FailedWrite {
     const char* what;
@@ -55,7 +51,7 @@ TEST_P(FailedSave, TellsTheUserAndKeepsTheSheetOpenAndTheSettingsAsTheyWere) {
         // The edit is open before the card fills up, so only the write itself fails.
         BeginSettingsEdit();
         {
-            ScopedFileSizeLimit full(kFullStorage);
+            ScopedFileSizeLimit full(kFullCard);
             failed.write(sheet);
         }
         open = sheet.IsModal();
@@ -87,36 +83,36 @@ INSTANTIATE_TEST_SUITE_P(
                         PageControl<wxListCtrl>(sheet, kTabList)->CheckItem(1, true);
                     },
                     PressOK,
-                    {kNotSaved}},
+                    {kSettingsNotSaved}},
         FailedWrite{
             "HomeOK",
             1,
             [](CConfigSheet& sheet) { PageControl<wxCheckBox>(sheet, kLine3Box)->SetValue(true); },
             PressOK,
-            {kNotSaved}},
+            {kSettingsNotSaved}},
         FailedWrite{
             "HomeApply",
             1,
             [](CConfigSheet& sheet) { PageControl<wxCheckBox>(sheet, kLine1Box)->SetValue(false); },
             PressApply,
-            {kNotSaved}},
+            {kSettingsNotSaved}},
         FailedWrite{"LauncherOK",
                     2,
                     [](CConfigSheet& sheet) {
                         PageControl<wxRadioButton>(sheet, kThreeColumnsButton)->SetValue(true);
                     },
                     PressOK,
-                    {kNotSaved}},
+                    {kSettingsNotSaved}},
         FailedWrite{"BackupSettings",
                     4,
                     kNoChange,
                     [](CConfigSheet& sheet) { ClickButton(sheet, kBackupSettingsButton); },
-                    {kBackupQuestion, kNotSaved}},
+                    {kBackupQuestion, kSettingsNotSaved}},
         FailedWrite{"RestoreSettings",
                     4,
                     kNoChange,
                     [](CConfigSheet& sheet) { ClickButton(sheet, kRestoreSettingsButton); },
-                    {kRestoreQuestion, kNotSaved}}),
+                    {kRestoreQuestion, kSettingsNotSaved}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace

@@ -8,9 +8,11 @@
 #include "tests/customizer/customizer_run.h"
 #include "tests/customizer/expected_boxes.h"
 #include "tests/customizer/gui_driver.h"
+#include "tests/support/storage_limit.h"
 #include "tests/support/zip_builder.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <wx/button.h>
 #include <wx/mstream.h>
 #include <wx/scrolbar.h>
@@ -254,6 +256,7 @@ struct AddCase {
     std::vector<wxString> steps; // tree items from "My Device" down; empty: Cancel
     std::vector<wxString> names;
     bool importMessage;
+    bool fullCard;
 };
 
 void PrintTo(const AddCase& add, std::ostream* out) {
@@ -287,14 +290,21 @@ TEST_P(AddTheme, RegistersAThemeArchivePickedInTheFileBrowser) {
             Click(XRCCTRL(*browser, add.steps.empty() ? kBrowserCancelCommand : kBrowserOKCommand,
                           wxWindow));
         });
-        Press(sheet, kAddThemeButton);
+        {
+            std::optional<ScopedFileSizeLimit> full;
+            if (add.fullCard)
+                full.emplace(kFullCard);
+            Press(sheet, kAddThemeButton);
+        }
         open = sheet.IsModal();
         names = Names(sheet);
         PressCancel(sheet);
     });
     EXPECT_TRUE(open);
     EXPECT_EQ(names, add.names);
-    if (add.importMessage)
+    if (add.fullCard)
+        ExpectBoxes(script, {kSettingsNotSaved});
+    else if (add.importMessage)
         ExpectBoxes(script, {{"Unable to find HTCHomeSettings.xml or a hh_* file in the selected "
                               "archive.\nAborting import.",
                               kCaption, wxOK}});
@@ -313,7 +323,12 @@ INSTANTIATE_TEST_SUITE_P(
             "an archive without theme files", {"Storage Card", "Plain.zip"}, {"Red", "Blue"}, true},
         AddCase{"a folder", {"Storage Card"}, {"Red", "Blue"}, true},
         AddCase{"an archive already listed", {"Storage Card", "Red.zip"}, {"Red", "Blue"}, false},
-        AddCase{"nothing (Cancel)", {}, {"Red", "Blue"}, false}));
+        AddCase{"nothing (Cancel)", {}, {"Red", "Blue"}, false},
+        AddCase{"a theme archive on a full card",
+                {"Storage Card", "Green.v2dct"},
+                {"Red", "Blue"},
+                false,
+                true}));
 
 const ExpectedBox kRemoveFromList = {
     "Are you sure that you would like to remove this theme from your list?", kCaption, wxYES_NO};
@@ -331,6 +346,7 @@ struct RemoveCase {
     std::vector<ExpectedBox> questions;
     std::vector<wxString> names;
     bool fileKept;
+    bool fullCard;
 };
 
 void PrintTo(const RemoveCase& remove, std::ostream* out) {
@@ -350,7 +366,12 @@ TEST_P(RemoveTheme, AsksAndRemovesTheThemeAndItsFileAsAnswered) {
     Run([&](CConfigSheet& sheet) {
         ShowPage(sheet, kThemesPage);
         Select(sheet, remove.theme);
-        Press(sheet, kRemoveThemeButton);
+        {
+            std::optional<ScopedFileSizeLimit> full;
+            if (remove.fullCard)
+                full.emplace(kFullCard);
+            Press(sheet, kRemoveThemeButton);
+        }
         open = sheet.IsModal();
         names = Names(sheet);
         EXPECT_EQ(SelectedRow(sheet), -1);
@@ -391,6 +412,22 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    {kDeleteFromThemes},
                    {"Red", "Blue"},
+                   true},
+        RemoveCase{"outside, Yes on a full card",
+                   "Red",
+                   {wxID_YES, wxID_OK},
+                   false,
+                   {kRemoveFromList, kSettingsNotSaved},
+                   {"Red", "Blue"},
+                   true,
+                   true},
+        RemoveCase{"in Themes, Yes on a full card",
+                   "Blue",
+                   {wxID_YES, wxID_OK},
+                   false,
+                   {kDeleteFromThemes, kSettingsNotSaved},
+                   {"Red", "Blue"},
+                   true,
                    true}));
 
 TEST_F(ThemesPage, AnArchiveBelowAFolderOfTheThemesFolderCountsAsOutsideIt) {

@@ -197,7 +197,7 @@ TEST_F(UninstallRoundTrip, NoOnAFullCardKeepsTheBackupsAndStopsTheRemoval) {
 
     int result;
     {
-        ScopedFileSizeLimit full(16);
+        ScopedFileSizeLimit full(kFullCard);
         result = module.UninstallInit(kInstallDir + L"\\");
     }
 

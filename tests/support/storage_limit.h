@@ -23,3 +23,6 @@ private:
     rlim_t m_before;
     void (*m_signalBefore)(int);
 };
+
+// A card too full for any settings file: every write of one fails part-way.
+constexpr off_t kFullCard = 16;

@@ -12,7 +12,8 @@
 struct RestoreCommand {
     const char* question;
     const char* caption;
-    // False when a settings file could not be written.
+    // False when a settings file could not be written; the theme commands tell the user of
+    // their own failures.
     bool (*run)();
     // A restore has committed its own change, so the sheet ends without a commit of its own.
     bool endsSheet;

@@ -203,6 +203,10 @@ TEST_F(ApplyThemeTest, EachEntryGoesOverOneKnownFileOrNowhere) {
                            "</WeatherWidget></WidgetProperty></HTCHome>");
     for (const Case& c : cases) {
         WriteArchive(L"\\theme.zip", {c.entry, {marker, ""}});
+        // Other programs of the host may keep files at these spots; the apply adds none.
+        std::map<fs::path, bool> outside;
+        for (const fs::path& spot : OutsideSpotsOf(c.entry.name))
+            outside[spot] = fs::exists(spot);
         auto before = DeviceFiles();
         EXPECT_EQ(ApplyTheme(L"\\theme.zip", L"Case"), 0);
         auto after = DeviceFiles();
@@ -217,8 +221,8 @@ TEST_F(ApplyThemeTest, EachEntryGoesOverOneKnownFileOrNowhere) {
             EXPECT_EQ(after[c.changed], c.entry.data) << c.entry.name;
         }
         EXPECT_FALSE(fs::exists(device.root().parent_path() / "Today.tsk"));
-        for (const fs::path& spot : OutsideSpotsOf(c.entry.name))
-            EXPECT_FALSE(fs::exists(spot)) << spot;
+        for (const auto& [spot, existed] : outside)
+            EXPECT_EQ(fs::exists(spot), existed) << spot;
         device.WriteFile(L"\\Windows\\hh_clock.png", "installed clock");
         fs::remove(device.Host(L"\\Windows\\Theme.TSK"));
         fs::remove(device.Host(L"\\Windows\\Today.tsk"));

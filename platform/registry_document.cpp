@@ -324,18 +324,41 @@ void FoldName(const RegistryDocument& registry, std::string_view name, std::wstr
     }
 }
 
+// Hands each unsorted section of the key to take(next name of its path, the section with
+// where the rest of its path begins); those it does not take stay unsorted, in file order.
+template <typename Take>
+void TakeUnsorted(const RegistryDocument& registry, KeyNode& key, Take take) {
+    auto kept = key.unsorted.begin();
+    for (const Unsorted& unsorted : key.unsorted) {
+        std::size_t rest = unsorted.rest;
+        const std::string_view name = NextName(registry, registry.sections[unsorted.section], rest);
+        if (!take(name, Unsorted{unsorted.section, rest}))
+            *kept++ = unsorted;
+    }
+    key.unsorted.erase(kept, key.unsorted.end());
+}
+
+// Gives the key its own sections from its unsorted ones.
+KeyNode& WithOwnSections(const RegistryDocument& registry, KeyNode& key) {
+    TakeUnsorted(registry, key, [&](std::string_view name, Unsorted taken) {
+        if (!name.empty())
+            return false;
+        key.sections.push_back(taken.section);
+        return true;
+    });
+    return key;
+}
+
 // Gives each unsorted section to the key itself or to the subkey its path goes on to.
 KeyNode& Sorted(const RegistryDocument& registry, KeyNode& key) {
     std::wstring folded;
     // Sections of one subkey mostly follow each other, spelled alike.
     std::string_view lastName;
     KeyNode* lastChild = nullptr;
-    for (const Unsorted& unsorted : key.unsorted) {
-        std::size_t rest = unsorted.rest;
-        const std::string_view name = NextName(registry, registry.sections[unsorted.section], rest);
+    TakeUnsorted(registry, key, [&](std::string_view name, Unsorted taken) {
         if (name.empty()) {
-            key.sections.push_back(unsorted.section);
-            continue;
+            key.sections.push_back(taken.section);
+            return true;
         }
         if (!lastChild || name != lastName) {
             FoldName(registry, name, folded);
@@ -347,36 +370,65 @@ KeyNode& Sorted(const RegistryDocument& registry, KeyNode& key) {
             lastName = name;
             lastChild = &child->second;
         }
-        lastChild->unsorted.push_back({unsorted.section, rest});
-    }
+        lastChild->unsorted.push_back(taken);
+        return true;
+    });
     key.unsorted = {};
     return key;
+}
+
+// The subkey of that lower-case name, given its unsorted sections first. The key's other
+// unsorted sections stay as they are: a lookup below a key of 20,000 subkeys reads their names
+// once instead of making a node for each. So a subkey in the tree has none left unsorted above,
+// and a key gets unsorted sections only as it enters the tree: a name none of them goes on to
+// never will, so it is looked for once.
+KeyNode* Child(const RegistryDocument& registry, KeyNode& key, std::wstring_view folded) {
+    if (auto child = key.children.find(folded); child != key.children.end())
+        return &child->second;
+    if (std::find(key.absent.begin(), key.absent.end(), folded) != key.absent.end())
+        return nullptr;
+    KeyNode* found = nullptr;
+    std::wstring name;
+    TakeUnsorted(registry, key, [&](std::string_view spelled, Unsorted taken) {
+        FoldName(registry, spelled, name);
+        if (spelled.empty() || name != folded)
+            return false;
+        if (!found) {
+            found = &key.children.try_emplace(std::wstring(folded)).first->second;
+            found->spelling = TextOf(registry, spelled);
+            key.listing.clear();
+        }
+        found->unsorted.push_back(taken);
+        return true;
+    });
+    if (!found && !key.unsorted.empty())
+        key.absent.emplace_back(folded);
+    return found;
 }
 
 KeyNode* FindKey(RegistryDocument& registry, const std::wstring& path) {
     KeyNode* node = &registry.keys;
     ForEachComponent(path, [&](std::wstring_view folded, std::wstring_view) {
-        auto& children = Sorted(registry, *node).children;
-        auto child = children.find(folded);
-        node = child == children.end() ? nullptr : &child->second;
+        node = Child(registry, *node, folded);
         return node != nullptr;
     });
-    return node ? &Sorted(registry, *node) : nullptr;
+    return node ? &WithOwnSections(registry, *node) : nullptr;
 }
 
 // The key and the keys above it, each spelled as here when it is new.
 KeyNode& AddKey(RegistryDocument& registry, const std::wstring& path) {
     KeyNode* node = &registry.keys;
     ForEachComponent(path, [&](std::wstring_view folded, std::wstring_view spelled) {
-        auto [child, added] = Sorted(registry, *node).children.try_emplace(std::wstring(folded));
-        if (added) {
-            child->second.spelling = spelled;
+        KeyNode* child = Child(registry, *node, folded);
+        if (!child) {
+            child = &node->children.try_emplace(std::wstring(folded)).first->second;
+            child->spelling = spelled;
             node->listing.clear();
         }
-        node = &child->second;
+        node = child;
         return true;
     });
-    return Sorted(registry, *node);
+    return WithOwnSections(registry, *node);
 }
 
 // Where the key path of a header in brackets ends, and whether it names a key: "[-key]" asks
@@ -469,9 +521,7 @@ std::optional<std::wstring> SpellingOf(RegistryDocument& registry, const std::ws
     std::wstring spelling;
     KeyNode* node = &registry.keys;
     ForEachComponent(path, [&](std::wstring_view folded, std::wstring_view) {
-        auto& children = Sorted(registry, *node).children;
-        auto child = children.find(folded);
-        node = child == children.end() ? nullptr : &child->second;
+        node = Child(registry, *node, folded);
         if (node)
             spelling += (spelling.empty() ? L"" : L"\\") + node->spelling;
         return node != nullptr;
@@ -665,10 +715,8 @@ bool RemoveKey(RegistryDocument& registry, const std::wstring& path) {
     std::vector<std::pair<KeyNode*, std::wstring>> way; // each key on the way, and the next name
     KeyNode* node = &registry.keys;
     ForEachComponent(path, [&](std::wstring_view folded, std::wstring_view) {
-        auto& children = Sorted(registry, *node).children;
-        auto child = children.find(folded);
         way.emplace_back(node, folded);
-        node = child == children.end() ? nullptr : &child->second;
+        node = Child(registry, *node, folded);
         return node != nullptr;
     });
     if (!node)
@@ -698,6 +746,8 @@ std::optional<RegValue> ValueOf(RegistryDocument& registry, const std::wstring& 
 std::optional<std::wstring> SubKeyName(RegistryDocument& registry, const std::wstring& path,
                                        std::size_t index) {
     KeyNode* node = FindKey(registry, path);
+    if (node)
+        Sorted(registry, *node);
     if (!node || index >= node->children.size())
         return std::nullopt;
     if (node->listing.empty()) {

@@ -53,16 +53,17 @@ struct Unsorted {
 
 // A key and the keys below it by lower-case name; a key exists while it has a section or lies
 // above one. Hashed, not sorted: a key may have many thousands of subkeys, and only a listing
-// of them needs their order. The sections read from the file are sorted into a key's subkeys
-// only when a call looks below it, so a program that reads one corner of a large registry
-// decodes the paths of that corner only.
+// of them needs their order. The sections read from the file wait unsorted in a key until a
+// call looks for one of its subkeys, which takes that subkey's sections alone, or lists them
+// all, so a program that reads one corner of a large registry makes nodes for that corner only.
 struct KeyNode {
     std::wstring spelling;             // its name as first spelled in the file
     std::vector<std::size_t> sections; // its own, in file order
     std::unordered_map<std::wstring, KeyNode, NameHash, std::equal_to<>> children;
     // The subkeys in order of their lower-case names, made by the first listing after a change.
     std::vector<const KeyNode*> listing;
-    std::vector<Unsorted> unsorted; // in file order, to be sorted before the two above are used
+    std::vector<Unsorted> unsorted;   // in file order, to be sorted before the two above are used
+    std::vector<std::wstring> absent; // lower-case names that none of unsorted goes on to
     bool Empty() const { return sections.empty() && children.empty() && unsorted.empty(); }
 };
 

@@ -136,6 +136,28 @@ TEST(Registry, EnumeratesSubKeysSortedIgnoringCase) {
     EXPECT_TRUE(RegKey::Open(Hive::CurrentUser, L"Software\\Game\\Alpha\\Deep"));
 }
 
+// A look at one subkey, or for one that is missing, leaves the others as the file has them.
+TEST(Registry, LookingUpOneSubKeyKeepsTheOthers) {
+    TempDevice device;
+    device.WriteRegistry("REGEDIT4\n\n"
+                         "[HKEY_CURRENT_USER\\Software\\Game\\zeta]\n"
+                         "[HKEY_CURRENT_USER\\Software\\Game\\Beta]\n\"V\"=dword:00000001\n"
+                         "[HKEY_CURRENT_USER\\Software\\Game\\ZETA\\Deep]\n"
+                         "[HKEY_CURRENT_USER\\Software\\Game]\n\"W\"=dword:00000002\n");
+    EXPECT_EQ(RegKey::Open(Hive::CurrentUser, L"software\\game\\BETA")->QueryDword(L"V"), 1u);
+    EXPECT_FALSE(RegKey::Open(Hive::CurrentUser, L"Software\\Game\\Gamma"));
+    EXPECT_FALSE(RegKey::Open(Hive::CurrentUser, L"Software\\Game\\Gamma"));
+    ASSERT_TRUE(RegKey::Create(Hive::CurrentUser, L"Software\\Game\\gamma"));
+    EXPECT_EQ(RegKey::Open(Hive::CurrentUser, L"Software\\Game\\GAMMA")->path(),
+              L"Software\\Game\\gamma");
+    EXPECT_EQ(RegKey::Open(Hive::CurrentUser, L"Software\\Game\\Zeta\\deep")->path(),
+              L"Software\\Game\\zeta\\Deep");
+    auto game = RegKey::Open(Hive::CurrentUser, L"Software\\Game");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->QueryDword(L"W"), 2u);
+    EXPECT_EQ(SubKeysOf(*game), (std::vector<std::wstring>{L"Beta", L"gamma", L"zeta"}));
+}
+
 // The order of a key's subkeys, once listed, is listed again after they change.
 TEST(Registry, SubKeyListingsFollowChanges) {
     TempDevice device;

@@ -367,12 +367,15 @@ ArchiveResult ExtractArchiveItem(ArchiveHandle handle, int index, const std::wst
         return ARCHIVE_DATA_ERROR;
     if (entry->folder)
         return CreateFolders(targetPath) ? ARCHIVE_OK : ARCHIVE_WRITE_FAILED;
+    // "." and ".." name a folder, never a file to write, and no folder is made for them.
+    const std::wstring name = FileNameOf(targetPath);
+    if (name.empty() || name == L"." || name == L"..")
+        return ARCHIVE_BAD_ARGUMENT;
     std::uint64_t offset = 0;
     if (ArchiveResult checked = DataOffsetFor(*handle, *entry, offset))
         return checked;
     if (!CreateFolders(ParentFolderOf(targetPath)))
         return ARCHIVE_WRITE_FAILED;
-    const std::wstring name = FileNameOf(targetPath);
     ResolvedFolder* folder = FolderOf(*handle, ParentFolderOf(targetPath));
     if (!folder)
         return ARCHIVE_BAD_ARGUMENT;

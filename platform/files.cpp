@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <random>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -440,6 +441,19 @@ bool RemoveHostFile(const fs::path& path) {
         return false;
     change.Removed();
     return true;
+}
+
+ExclusiveFileLock::ExclusiveFileLock(int fd) : m_fd(fd) {
+    while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0)
+        if (errno != EINTR) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+}
+
+ExclusiveFileLock::~ExclusiveFileLock() {
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {

@@ -36,6 +36,21 @@ bool RemoveHostFile(const std::filesystem::path& path);
 // Every byte, retrying short writes; false on the first error (full storage, file too large).
 bool WriteAll(int fd, std::string_view bytes);
 
+// An exclusive lock on the open file fd, which it owns: waited for, held for the object's
+// lifetime, and let go however the process ends. Not held when fd is -1 or the lock fails.
+class ExclusiveFileLock {
+public:
+    explicit ExclusiveFileLock(int fd);
+    ~ExclusiveFileLock();
+    ExclusiveFileLock(const ExclusiveFileLock&) = delete;
+    ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
+
+    bool held() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
 // A rename or removal in folder reaches storage only once the folder itself is flushed.
 bool SyncFolder(const std::filesystem::path& folder);
 

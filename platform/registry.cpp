@@ -12,7 +12,6 @@
 #include <mutex>
 #include <sstream>
 #include <string_view>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -182,29 +181,18 @@ bool SaveRegistry() {
 }
 
 // The lock lives in a file of its own: registry.reg itself is replaced by every change.
-class RegistryLock {
+class RegistryLock : public ExclusiveFileLock {
 public:
-    RegistryLock() {
-        const fs::path lock = DeviceRoot() / "registry.reg.lock";
-        m_fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (m_fd < 0 && errno == ELOOP)
-            ReportLink(lock);
-        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0)
-            if (errno != EINTR) {
-                ::close(m_fd);
-                m_fd = -1;
-            }
-    }
-    ~RegistryLock() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    RegistryLock(const RegistryLock&) = delete;
-    RegistryLock& operator=(const RegistryLock&) = delete;
-    bool held() const { return m_fd >= 0; }
+    RegistryLock() : ExclusiveFileLock(OpenLockFile()) {}
 
 private:
-    int m_fd;
+    static int OpenLockFile() {
+        const fs::path lock = DeviceRoot() / "registry.reg.lock";
+        const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == ELOOP)
+            ReportLink(lock);
+        return fd;
+    }
 };
 
 // The batch open in this process: it holds the lock, and its changes wait in the cache.

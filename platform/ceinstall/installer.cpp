@@ -13,7 +13,6 @@
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -80,29 +79,15 @@ void RemoveFolders(const std::vector<std::wstring>& folders) {
 
 // One installer at a time on a device: an exclusive lock on the installer's folder, held for a
 // whole install or removal with its hooks, and let go however the process ends.
-class InstallerLock {
+class InstallerLock : public ce::ExclusiveFileLock {
 public:
-    explicit InstallerLock(const std::wstring& folder) {
-        auto host = ce::HostPathOf(folder);
-        if (host)
-            m_fd = ::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0)
-            if (errno != EINTR) {
-                ::close(m_fd);
-                m_fd = -1;
-            }
-    }
-    ~InstallerLock() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    InstallerLock(const InstallerLock&) = delete;
-    InstallerLock& operator=(const InstallerLock&) = delete;
-
-    bool held() const { return m_fd >= 0; }
+    explicit InstallerLock(const std::wstring& folder) : ExclusiveFileLock(OpenFolder(folder)) {}
 
 private:
-    int m_fd = -1;
+    static int OpenFolder(const std::wstring& folder) {
+        auto host = ce::HostPathOf(folder);
+        return host ? ::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+    }
 };
 
 struct PackageFile {

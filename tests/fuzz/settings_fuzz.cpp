@@ -61,7 +61,19 @@ std::string AfterDeclaration(const std::string& text) {
     return start <= 3 && end != std::string::npos ? text.substr(end + 2) : text;
 }
 
-// TinyXML's printed form is its own: printed once more it must not change.
+// TinyXML folds the white space of a text as it reads it, spaces written as character
+// references included, so a text can print shorter at the next save. No setting is text: the
+// saved forms are compared as TinyXML reads them.
+std::string AsRead(const std::string& saved) {
+    TiXmlDocument xml;
+    xml.Parse(saved.c_str() + (saved.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0), nullptr,
+              TIXML_ENCODING_LEGACY);
+    TiXmlPrinter printer;
+    xml.Accept(&printer);
+    return AfterDeclaration(printer.Str());
+}
+
+// TinyXML's printed form is its own: printed once more it must read as it did.
 void CheckSavedFormHolds(const FuzzDevice& device) {
     const std::wstring copy = L"\\check.xml";
     device.WriteFile(copy, device.ReadFile(kLive));
@@ -73,7 +85,7 @@ void CheckSavedFormHolds(const FuzzDevice& device) {
     SettingsDocument second(copy);
     Require(second.Load(), "a saved document loads again");
     Require(second.Save(), "a loaded document saves");
-    Require(AfterDeclaration(device.ReadFile(copy)) == AfterDeclaration(saved),
+    Require(AsRead(device.ReadFile(copy)) == AsRead(saved),
             "a saved document saves again as it is");
 }
 

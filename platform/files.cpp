@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <cwchar>
@@ -15,6 +16,7 @@
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
 
@@ -457,13 +459,28 @@ ExclusiveFileLock::~ExclusiveFileLock() {
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    return WriteAll(fd, std::span(&bytes, 1));
+}
+
+bool WriteAll(int fd, std::span<const std::string_view> pieces) {
+    std::vector<iovec> left;
+    for (std::string_view piece : pieces)
+        if (!piece.empty())
+            left.push_back({const_cast<char*>(piece.data()), piece.size()});
+    for (std::size_t next = 0; next < left.size();) {
+        const int count = int(std::min<std::size_t>(left.size() - next, IOV_MAX));
+        ssize_t written = ::writev(fd, left.data() + next, count);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
             return false;
-        bytes.remove_prefix(std::size_t(written));
+        // A short write stops inside a piece: the rest of it goes first next time.
+        for (; next < left.size() && std::size_t(written) >= left[next].iov_len; ++next)
+            written -= ssize_t(left[next].iov_len);
+        if (written > 0) {
+            left[next].iov_base = static_cast<char*>(left[next].iov_base) + written;
+            left[next].iov_len -= std::size_t(written);
+        }
     }
     return true;
 }

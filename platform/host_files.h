@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <sys/types.h>
 
@@ -35,6 +36,8 @@ bool RemoveHostFile(const std::filesystem::path& path);
 
 // Every byte, retrying short writes; false on the first error (full storage, file too large).
 bool WriteAll(int fd, std::string_view bytes);
+// The pieces one after the other, handed to the kernel together.
+bool WriteAll(int fd, std::span<const std::string_view> pieces);
 
 // An exclusive lock on the open file fd, which it owns: waited for, held for the object's
 // lifetime, and let go however the process ends. Not held when fd is -1 or the lock fails.

@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string_view>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,21 +96,18 @@ void ForgetCache() {
     g_cache.file.clear();
 }
 
-// The whole file, read straight into place: the file's size is known from its status.
-std::optional<std::string> ReadOpenFile(int fd, off_t size) {
-    std::string text(std::size_t(size) + 1, '\0');
-    std::size_t used = 0;
-    for (ssize_t got; (got = ::read(fd, text.data() + used, text.size() - used)) != 0;) {
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return std::nullopt;
-        used += std::size_t(got);
-        if (used == text.size())
-            text.resize(text.size() * 2);
-    }
-    text.resize(used);
-    return text;
+// The whole file, mapped rather than read into memory of its own, which would cost a page fault
+// for every 4 KiB of a large registry. The programs replace the file and never write into it,
+// so the bytes mapped stay those read. Nothing when it cannot be mapped.
+std::optional<std::shared_ptr<const void>> MapOpenFile(int fd, off_t size) {
+    if (size == 0)
+        return std::shared_ptr<const void>();
+    void* bytes = ::mmap(nullptr, std::size_t(size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (bytes == MAP_FAILED)
+        return std::nullopt;
+    return std::shared_ptr<const void>(bytes, [size](const void* mapped) {
+        ::munmap(const_cast<void*>(mapped), std::size_t(size));
+    });
 }
 
 // Opens the file itself, never a link; -1 with errno ENOENT when it is missing.
@@ -133,12 +132,14 @@ RegistryDocument* ReadRegistryFile(const fs::path& file) {
     const int fd = OpenRegistryFile(file, status);
     if (fd < 0 && errno != ENOENT)
         return nullptr;
-    std::optional<std::string> text = fd >= 0 ? ReadOpenFile(fd, status.st_size) : std::string();
-    if (!text) {
+    const off_t size = fd >= 0 ? status.st_size : 0;
+    auto bytes = MapOpenFile(fd, size);
+    if (!bytes) {
         ::close(fd);
         return nullptr;
     }
-    g_cache.registry = ParseRegistry(std::move(*text));
+    g_cache.registry = ParseRegistry(
+        std::string_view(static_cast<const char*>(bytes->get()), std::size_t(size)), *bytes);
     g_cache.file = file;
     g_cache.fd = fd;
     g_cache.identity = fd >= 0 ? std::optional(IdentityOf(status)) : std::nullopt;
@@ -163,9 +164,9 @@ RegistryDocument* CurrentRegistry() {
 
 // Readers see the old or the new file, never a half written one.
 bool SaveRegistry() {
-    const std::string text = FormattedRegistry(g_cache.registry);
+    const std::vector<std::string_view> pieces = FormattedRegistry(g_cache.registry);
     const fs::path file = g_cache.file;
-    if (!ReplaceHostFile(file, [&](int fd) { return WriteAll(fd, text); })) {
+    if (!ReplaceHostFile(file, [&](int fd) { return WriteAll(fd, pieces); })) {
         ForgetCache();
         return false;
     }

@@ -255,7 +255,7 @@ private:
 std::string_view HeaderOf(const RegistryDocument& registry, const Section& section) {
     if (section.header)
         return *section.header;
-    return std::string_view(registry.text).substr(section.begin, section.bodyBegin - section.begin);
+    return registry.text.substr(section.begin, section.bodyBegin - section.begin);
 }
 
 std::vector<Entry> EntriesOfBody(const RegistryDocument& registry, const Section& section) {
@@ -263,7 +263,7 @@ std::vector<Entry> EntriesOfBody(const RegistryDocument& registry, const Section
     std::string logical;
     bool goesOn = false;
     const std::string_view body =
-        std::string_view(registry.text).substr(section.bodyBegin, section.end - section.bodyBegin);
+        registry.text.substr(section.bodyBegin, section.end - section.bodyBegin);
     ForEachLine(body, [&](std::string_view line) {
         const std::string_view content = Trimmed(line);
         if (!goesOn) {
@@ -338,28 +338,39 @@ void TakeUnsorted(const RegistryDocument& registry, KeyNode& key, Take take) {
     key.unsorted.erase(kept, key.unsorted.end());
 }
 
-// Gives the key its own sections from its unsorted ones.
-KeyNode& WithOwnSections(const RegistryDocument& registry, KeyNode& key) {
-    TakeUnsorted(registry, key, [&](std::string_view name, Unsorted taken) {
-        if (!name.empty())
+// Whether a name of the file folds to folded, without a copy nor a look at the locale for ASCII:
+// a lookup compares the names of thousands of sections this way.
+bool FoldsTo(const RegistryDocument& registry, std::string_view name, std::wstring_view folded) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c & 0x80) {
+            std::wstring whole;
+            FoldName(registry, name, whole);
+            return whole == folded;
+        }
+        if (i == folded.size() || wchar_t(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != folded[i])
             return false;
-        key.sections.push_back(taken.section);
-        return true;
-    });
-    return key;
+    }
+    return name.size() == folded.size();
 }
 
-// Gives each unsorted section to the key itself or to the subkey its path goes on to.
+// Gives a subkey a section that goes on to it: its own when the section's path ends there. So a
+// key in the tree holds all of its own sections from the start.
+void Give(const RegistryDocument& registry, KeyNode& subkey, Unsorted taken) {
+    std::size_t rest = taken.rest;
+    if (NextName(registry, registry.sections[taken.section], rest).empty())
+        subkey.sections.push_back(taken.section);
+    else
+        subkey.unsorted.push_back(taken);
+}
+
+// Gives each unsorted section to the subkey its path goes on to.
 KeyNode& Sorted(const RegistryDocument& registry, KeyNode& key) {
     std::wstring folded;
     // Sections of one subkey mostly follow each other, spelled alike.
     std::string_view lastName;
     KeyNode* lastChild = nullptr;
     TakeUnsorted(registry, key, [&](std::string_view name, Unsorted taken) {
-        if (name.empty()) {
-            key.sections.push_back(taken.section);
-            return true;
-        }
         if (!lastChild || name != lastName) {
             FoldName(registry, name, folded);
             auto [child, added] = key.children.try_emplace(folded);
@@ -370,7 +381,7 @@ KeyNode& Sorted(const RegistryDocument& registry, KeyNode& key) {
             lastName = name;
             lastChild = &child->second;
         }
-        lastChild->unsorted.push_back(taken);
+        Give(registry, *lastChild, taken);
         return true;
     });
     key.unsorted = {};
@@ -388,17 +399,15 @@ KeyNode* Child(const RegistryDocument& registry, KeyNode& key, std::wstring_view
     if (std::find(key.absent.begin(), key.absent.end(), folded) != key.absent.end())
         return nullptr;
     KeyNode* found = nullptr;
-    std::wstring name;
     TakeUnsorted(registry, key, [&](std::string_view spelled, Unsorted taken) {
-        FoldName(registry, spelled, name);
-        if (spelled.empty() || name != folded)
+        if (!FoldsTo(registry, spelled, folded))
             return false;
         if (!found) {
             found = &key.children.try_emplace(std::wstring(folded)).first->second;
             found->spelling = TextOf(registry, spelled);
             key.listing.clear();
         }
-        found->unsorted.push_back(taken);
+        Give(registry, *found, taken);
         return true;
     });
     if (!found && !key.unsorted.empty())
@@ -412,7 +421,7 @@ KeyNode* FindKey(RegistryDocument& registry, const std::wstring& path) {
         node = Child(registry, *node, folded);
         return node != nullptr;
     });
-    return node ? &WithOwnSections(registry, *node) : nullptr;
+    return node;
 }
 
 // The key and the keys above it, each spelled as here when it is new.
@@ -428,7 +437,7 @@ KeyNode& AddKey(RegistryDocument& registry, const std::wstring& path) {
         node = child;
         return true;
     });
-    return WithOwnSections(registry, *node);
+    return *node;
 }
 
 // Where the key path of a header in brackets ends, and whether it names a key: "[-key]" asks
@@ -444,15 +453,16 @@ bool ReadHeaderPath(const RegistryDocument& registry, Section& section, std::str
 
 } // namespace
 
-RegistryDocument ParseRegistry(std::string text) {
+RegistryDocument ParseRegistry(std::string_view text, std::shared_ptr<const void> holder) {
     RegistryDocument registry;
     if (text.starts_with(kByteOrderMark)) {
         registry.byteOrderMark = kByteOrderMark;
-        text.erase(0, kByteOrderMark.size());
+        text.remove_prefix(kByteOrderMark.size());
     }
-    registry.text = std::move(text);
+    registry.text = text;
+    registry.bytes = std::move(holder);
     const std::string_view all = registry.text;
-    registry.ansi = !IsValidUtf8(registry.text);
+    registry.ansi = !IsValidUtf8(all);
     if (const std::size_t end = all.find('\n'); end != 0 && end != all.npos && all[end - 1] == '\r')
         registry.newline = "\r\n";
     // Each section begins with a '[': room for as many as there are, so that neither vector is
@@ -490,20 +500,27 @@ RegistryDocument ParseRegistry(std::string text) {
     return registry;
 }
 
-std::string FormattedRegistry(const RegistryDocument& registry) {
-    std::string text = registry.byteOrderMark;
-    text.reserve(registry.text.size() + 4096);
+std::vector<std::string_view> FormattedRegistry(const RegistryDocument& registry) {
+    std::vector<std::string_view> pieces{registry.byteOrderMark};
+    // Sections the change left alone follow each other in the text as read: one piece for each
+    // run of them.
+    const auto add = [&](std::string_view piece) {
+        if (!pieces.back().empty() && pieces.back().data() + pieces.back().size() == piece.data())
+            pieces.back() = {pieces.back().data(), pieces.back().size() + piece.size()};
+        else if (!piece.empty())
+            pieces.push_back(piece);
+    };
     for (const auto& section : registry.sections) {
         if (section.removed)
             continue;
-        text += HeaderOf(registry, section);
+        add(HeaderOf(registry, section));
         if (!section.entries)
-            text.append(registry.text, section.bodyBegin, section.end - section.bodyBegin);
+            add(registry.text.substr(section.bodyBegin, section.end - section.bodyBegin));
         else
             for (const auto& entry : *section.entries)
-                text += entry.raw;
+                add(entry.raw);
     }
-    return text;
+    return pieces;
 }
 
 namespace {

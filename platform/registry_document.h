@@ -70,7 +70,8 @@ struct KeyNode {
 // The file as read, kept line for line so that whatever this layer does not understand (or
 // does not change) is written back byte for byte.
 struct RegistryDocument {
-    std::string text; // as read, without its byte-order mark
+    std::string_view text;             // as read, without its byte-order mark
+    std::shared_ptr<const void> bytes; // holds text's bytes: the file's mapping
     std::string byteOrderMark;
     bool ansi = false; // not valid UTF-8: Windows-1252, as registry editors on Windows write
     std::string newline = "\n";
@@ -79,8 +80,11 @@ struct RegistryDocument {
     bool changed = false;
 };
 
-RegistryDocument ParseRegistry(std::string text);
-std::string FormattedRegistry(const RegistryDocument& registry);
+// The text of a file, whose bytes holder keeps.
+RegistryDocument ParseRegistry(std::string_view text, std::shared_ptr<const void> holder);
+// The file's bytes in order, as pieces of the text read and of what changed: a change to a
+// large registry writes them out without a copy of the whole.
+std::vector<std::string_view> FormattedRegistry(const RegistryDocument& registry);
 
 // Each name of the path as the file first spells it; nothing when the key does not exist: a key
 // exists while it has a section or lies above one.

@@ -41,7 +41,7 @@ bool IsScalarValue(char32_t c) {
 }
 
 // Decodes one UTF-8 sequence at text[pos], advancing pos; kReplacement and one byte on error.
-char32_t DecodeUtf8(const std::string& text, std::size_t& pos) {
+char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
     const auto lead = static_cast<unsigned char>(text[pos++]);
     if (lead < 0x80)
         return lead;
@@ -125,7 +125,7 @@ std::wstring FromUtf8Text(const std::string& text) {
     return out;
 }
 
-bool IsValidUtf8(const std::string& text) {
+bool IsValidUtf8(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         // Eight ASCII bytes at a time: text is mostly ASCII.
         std::uint64_t eight = 0;

@@ -16,17 +16,23 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
     return FoldCase(a) == FoldCase(b);
 }
 
+bool Ansi(const RegistryDocument& registry) {
+    if (!registry.ansi)
+        registry.ansi = !IsValidUtf8(registry.text);
+    return *registry.ansi;
+}
+
 std::wstring TextOf(const RegistryDocument& registry, std::string_view bytes) {
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
         return std::wstring(bytes.begin(), bytes.end());
     const std::string text(bytes);
-    return registry.ansi ? FromAnsiText(text) : FromUtf8Text(text);
+    return Ansi(registry) ? FromAnsiText(text) : FromUtf8Text(text);
 }
 
 // The bytes of text in the file's encoding; nothing when the encoding cannot hold it (a
 // character Windows-1252 lacks, a lone surrogate).
 std::optional<std::string> BytesOf(const RegistryDocument& registry, const std::wstring& text) {
-    std::string bytes = registry.ansi ? ToAnsiText(text) : ToUtf8Text(text);
+    std::string bytes = Ansi(registry) ? ToAnsiText(text) : ToUtf8Text(text);
     if (TextOf(registry, bytes) != text)
         return std::nullopt;
     return bytes;
@@ -213,6 +219,10 @@ public:
     explicit Continuation(std::string_view text) : m_text(text) {}
 
     bool Continues(std::size_t begin) {
+        if (!AfterBackslash(begin)) { // mostly: nothing goes on
+            Ends(begin);
+            return false;
+        }
         std::size_t from = begin; // back over lines ending in '\' to the last line known
         while (from > m_known) {
             const std::size_t before = PreviousLine(from);
@@ -233,13 +243,21 @@ public:
         m_logicalStart = logicalStart;
         return goesOn;
     }
-    // Nothing goes on from the line that ends there (a header).
+    // Nothing goes on from the line that ends there.
     void Ends(std::size_t end) {
         m_known = end;
         m_goesOn = false;
     }
 
 private:
+    // Whether the line ending just before begin ends in '\', blanks aside.
+    bool AfterBackslash(std::size_t begin) const {
+        std::size_t end = begin == 0 ? 0 : begin - 1; // at its '\n'
+        while (end > 0 &&
+               (m_text[end - 1] == ' ' || m_text[end - 1] == '\t' || m_text[end - 1] == '\r'))
+            --end;
+        return end > 0 && m_text[end - 1] == '\\';
+    }
     // Where the line ending just before begin begins.
     std::size_t PreviousLine(std::size_t begin) const {
         const std::size_t newline = begin < 2 ? m_text.npos : m_text.rfind('\n', begin - 2);
@@ -252,19 +270,80 @@ private:
     char m_logicalStart = 0; // the start of the logical line it goes on, when it does
 };
 
+// Where the next name of a header's key path begins from rest on: doubled backslashes name
+// nothing.
+std::size_t NameBegin(const RegistryDocument& registry, const Section& section, std::size_t rest) {
+    while (rest < section.pathEnd && registry.text[rest] == '\\')
+        ++rest;
+    return rest;
+}
+
+// The next name of a header's key path from rest on, leaving rest after it.
+std::string_view NextName(const RegistryDocument& registry, const Section& section,
+                          std::size_t& rest) {
+    const std::string_view path = registry.text.substr(0, section.pathEnd);
+    const std::size_t begin = NameBegin(registry, section, rest);
+    rest = std::min(path.find('\\', begin), path.size());
+    return path.substr(begin, rest - begin);
+}
+
+// Whether the key path of a header from pathBegin (after its '[') names a key: "[-key]" asks an
+// importer to delete the key, and a path of backslashes only names none.
+bool NamesKey(std::string_view text, std::size_t pathBegin, std::size_t pathEnd) {
+    while (pathBegin < pathEnd && text[pathBegin] == '\\')
+        ++pathBegin;
+    return pathBegin < pathEnd && text[pathBegin] != '-';
+}
+
+// The lines before the first header hold no key.
+bool HoldsKey(const RegistryDocument& registry, const Section& section) {
+    return section.pathEnd != section.begin &&
+           NamesKey(registry.text, registry.text.find('[', section.begin) + 1, section.pathEnd);
+}
+
+bool Removed(const Section& section) {
+    return section.lines && section.lines->removed;
+}
+
+SectionLines& LinesOf(Section& section) {
+    if (!section.lines)
+        section.lines = std::make_unique<SectionLines>();
+    return *section.lines;
+}
+
+std::size_t BodyBegin(const RegistryDocument& registry, const Section& section) {
+    if (section.pathEnd == section.begin)
+        return section.begin;
+    const std::size_t newline = registry.text.find('\n', section.pathEnd);
+    return newline == registry.text.npos ? registry.text.size() : newline + 1;
+}
+
+// Where the next section begins.
+std::size_t EndOf(const RegistryDocument& registry, const Section& section) {
+    const Section* next = &section + 1;
+    return next == registry.sections.data() + registry.sections.size() ? registry.text.size()
+                                                                       : next->begin;
+}
+
 std::string_view HeaderOf(const RegistryDocument& registry, const Section& section) {
-    if (section.header)
-        return *section.header;
-    return registry.text.substr(section.begin, section.bodyBegin - section.begin);
+    if (section.lines && section.lines->header)
+        return *section.lines->header;
+    return registry.text.substr(section.begin, BodyBegin(registry, section) - section.begin);
+}
+
+// The lines of a section read from the file: the value lines of a key, or the lines before
+// the first header or below "[-key]".
+std::string_view BodyOf(const RegistryDocument& registry, const Section& section) {
+    const std::size_t begin = BodyBegin(registry, section);
+    return registry.text.substr(begin, EndOf(registry, section) - begin);
 }
 
 std::vector<Entry> EntriesOfBody(const RegistryDocument& registry, const Section& section) {
     std::vector<Entry> entries;
     std::string logical;
     bool goesOn = false;
-    const std::string_view body =
-        registry.text.substr(section.bodyBegin, section.end - section.bodyBegin);
-    ForEachLine(body, [&](std::string_view line) {
+    const bool holdsKey = HoldsKey(registry, section);
+    ForEachLine(BodyOf(registry, section), [&](std::string_view line) {
         const std::string_view content = Trimmed(line);
         if (!goesOn) {
             entries.emplace_back();
@@ -275,18 +354,19 @@ std::vector<Entry> EntriesOfBody(const RegistryDocument& registry, const Section
         goesOn = GoesOn(content, logical.empty() ? 0 : logical[0]);
         if (goesOn)
             logical.pop_back();
-        else if (section.holdsKey)
+        else if (holdsKey)
             ReadValueLine(TextOf(registry, logical), entries.back());
     });
-    if (goesOn && section.holdsKey)
+    if (goesOn && holdsKey)
         ReadValueLine(TextOf(registry, logical), entries.back());
     return entries;
 }
 
 std::vector<Entry>& EntriesOf(const RegistryDocument& registry, Section& section) {
-    if (!section.entries)
-        section.entries = std::make_unique<std::vector<Entry>>(EntriesOfBody(registry, section));
-    return *section.entries;
+    SectionLines& lines = LinesOf(section);
+    if (!lines.entries)
+        lines.entries = EntriesOfBody(registry, section);
+    return *lines.entries;
 }
 
 // Calls visit(folded, spelled) for each name of a key path.
@@ -301,15 +381,8 @@ template <typename Visit> void ForEachComponent(const std::wstring& path, Visit 
     }
 }
 
-// The next name of a header's key path from rest on: doubled backslashes name nothing.
-std::string_view NextName(const RegistryDocument& registry, const Section& section,
-                          std::size_t& rest) {
-    const std::string_view path(registry.text.data(), section.pathEnd);
-    rest = std::min(path.find_first_not_of('\\', rest), path.size());
-    const std::size_t end = std::min(path.find('\\', rest), path.size());
-    const std::string_view name = path.substr(rest, end - rest);
-    rest = end;
-    return name;
+wchar_t LowerAscii(char c) {
+    return static_cast<wchar_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
 }
 
 // The name in lower case into folded, without a look at the locale for ASCII.
@@ -320,70 +393,79 @@ void FoldName(const RegistryDocument& registry, std::string_view name, std::wstr
             folded = FoldCase(TextOf(registry, name));
             return;
         }
-        folded += static_cast<wchar_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        folded += LowerAscii(c);
     }
 }
 
-// Hands each unsorted section of the key to take(next name of its path, the section with
-// where the rest of its path begins); those it does not take stay unsorted, in file order.
-template <typename Take>
-void TakeUnsorted(const RegistryDocument& registry, KeyNode& key, Take take) {
-    auto kept = key.unsorted.begin();
-    for (const Unsorted& unsorted : key.unsorted) {
-        std::size_t rest = unsorted.rest;
-        const std::string_view name = NextName(registry, registry.sections[unsorted.section], rest);
-        if (!take(name, Unsorted{unsorted.section, rest}))
-            *kept++ = unsorted;
-    }
-    key.unsorted.erase(kept, key.unsorted.end());
-}
-
-// Whether a name of the file folds to folded, without a copy nor a look at the locale for ASCII:
-// a lookup compares the names of thousands of sections this way.
-bool FoldsTo(const RegistryDocument& registry, std::string_view name, std::wstring_view folded) {
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        if (c & 0x80) {
+// Whether the next name of a section's key path from rest on folds to folded, leaving rest after
+// it when it does. Compared as it is read, without a copy nor a look at the locale for ASCII: a
+// lookup below a key of 20,000 subkeys turns most of their names down at the first letter.
+bool NextNameIs(const RegistryDocument& registry, const Section& section, std::size_t& rest,
+                std::wstring_view folded) {
+    const std::string_view text = registry.text;
+    std::size_t at = NameBegin(registry, section, rest);
+    for (std::size_t i = 0;; ++i, ++at) {
+        if (at == section.pathEnd || text[at] == '\\') {
+            rest = at;
+            return i == folded.size();
+        }
+        if (text[at] & 0x80) {
             std::wstring whole;
-            FoldName(registry, name, whole);
+            FoldName(registry, NextName(registry, section, rest), whole);
             return whole == folded;
         }
-        if (i == folded.size() || wchar_t(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != folded[i])
+        if (i == folded.size() || LowerAscii(text[at]) != folded[i])
             return false;
     }
-    return name.size() == folded.size();
 }
 
 // Gives a subkey a section that goes on to it: its own when the section's path ends there. So a
 // key in the tree holds all of its own sections from the start.
 void Give(const RegistryDocument& registry, KeyNode& subkey, Unsorted taken) {
-    std::size_t rest = taken.rest;
-    if (NextName(registry, registry.sections[taken.section], rest).empty())
+    const Section& section = registry.sections[taken.section];
+    if (NameBegin(registry, section, taken.rest) == section.pathEnd)
         subkey.sections.push_back(taken.section);
     else
         subkey.unsorted.push_back(taken);
 }
 
+// Gives sections to the subkeys of a key that their paths go on to, with a node for each new one.
+class SubKeySorter {
+public:
+    SubKeySorter(const RegistryDocument& registry, KeyNode& key)
+        : m_registry(registry), m_key(key) {}
+
+    void Sort(std::string_view name, Unsorted taken) {
+        // Sections of one subkey mostly follow each other, spelled alike.
+        if (!m_last || name != m_lastName) {
+            FoldName(m_registry, name, m_folded);
+            auto [child, added] = m_key.children.try_emplace(m_folded);
+            if (added) {
+                child->second.spelling = TextOf(m_registry, name);
+                m_key.listing.clear();
+            }
+            m_lastName = name;
+            m_last = &child->second;
+        }
+        Give(m_registry, *m_last, taken);
+    }
+
+private:
+    const RegistryDocument& m_registry;
+    KeyNode& m_key;
+    std::wstring m_folded;
+    std::string_view m_lastName;
+    KeyNode* m_last = nullptr;
+};
+
 // Gives each unsorted section to the subkey its path goes on to.
 KeyNode& Sorted(const RegistryDocument& registry, KeyNode& key) {
-    std::wstring folded;
-    // Sections of one subkey mostly follow each other, spelled alike.
-    std::string_view lastName;
-    KeyNode* lastChild = nullptr;
-    TakeUnsorted(registry, key, [&](std::string_view name, Unsorted taken) {
-        if (!lastChild || name != lastName) {
-            FoldName(registry, name, folded);
-            auto [child, added] = key.children.try_emplace(folded);
-            if (added) {
-                child->second.spelling = TextOf(registry, name);
-                key.listing.clear();
-            }
-            lastName = name;
-            lastChild = &child->second;
-        }
-        Give(registry, *lastChild, taken);
-        return true;
-    });
+    SubKeySorter sorter(registry, key);
+    for (const Unsorted& unsorted : key.unsorted) {
+        std::size_t rest = unsorted.rest;
+        const std::string_view name = NextName(registry, registry.sections[unsorted.section], rest);
+        sorter.Sort(name, {unsorted.section, std::uint32_t(rest)});
+    }
     key.unsorted = {};
     return key;
 }
@@ -399,17 +481,23 @@ KeyNode* Child(const RegistryDocument& registry, KeyNode& key, std::wstring_view
     if (std::find(key.absent.begin(), key.absent.end(), folded) != key.absent.end())
         return nullptr;
     KeyNode* found = nullptr;
-    TakeUnsorted(registry, key, [&](std::string_view spelled, Unsorted taken) {
-        if (!FoldsTo(registry, spelled, folded))
-            return false;
+    auto kept = key.unsorted.begin(); // those of other subkeys stay, in file order
+    for (const Unsorted& unsorted : key.unsorted) {
+        const Section& section = registry.sections[unsorted.section];
+        std::size_t rest = unsorted.rest;
+        if (!NextNameIs(registry, section, rest, folded)) {
+            *kept++ = unsorted;
+            continue;
+        }
         if (!found) {
             found = &key.children.try_emplace(std::wstring(folded)).first->second;
-            found->spelling = TextOf(registry, spelled);
+            std::size_t name = unsorted.rest;
+            found->spelling = TextOf(registry, NextName(registry, section, name));
             key.listing.clear();
         }
-        Give(registry, *found, taken);
-        return true;
-    });
+        Give(registry, *found, {unsorted.section, std::uint32_t(rest)});
+    }
+    key.unsorted.erase(kept, key.unsorted.end());
     if (!found && !key.unsorted.empty())
         key.absent.emplace_back(folded);
     return found;
@@ -440,15 +528,20 @@ KeyNode& AddKey(RegistryDocument& registry, const std::wstring& path) {
     return *node;
 }
 
-// Where the key path of a header in brackets ends, and whether it names a key: "[-key]" asks
-// an importer to delete the key, and a path of backslashes only names none.
-bool ReadHeaderPath(const RegistryDocument& registry, Section& section, std::string_view content,
-                    std::size_t contentBegin) {
-    const std::size_t pathBegin = contentBegin + 1;
-    section.pathEnd = contentBegin + std::min(content.rfind(']'), content.size());
-    std::size_t rest = pathBegin;
-    const std::string_view first = NextName(registry, section, rest);
-    return !first.empty() && first[0] != '-';
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Where the key path of the header line text[at, lineEnd) ends: at its last ']', else where
+// the line ends, blanks aside.
+std::size_t PathEnd(std::string_view text, std::size_t at, std::size_t lineEnd) {
+    std::size_t end = lineEnd;
+    while (end > at && IsBlank(text[end - 1]))
+        --end;
+    for (std::size_t bracket = end; bracket > at; --bracket)
+        if (text[bracket - 1] == ']')
+            return bracket - 1;
+    return end;
 }
 
 } // namespace
@@ -462,7 +555,6 @@ RegistryDocument ParseRegistry(std::string_view text, std::shared_ptr<const void
     registry.text = text;
     registry.bytes = std::move(holder);
     const std::string_view all = registry.text;
-    registry.ansi = !IsValidUtf8(all);
     if (const std::size_t end = all.find('\n'); end != 0 && end != all.npos && all[end - 1] == '\r')
         registry.newline = "\r\n";
     // Each section begins with a '[': room for as many as there are, so that neither vector is
@@ -471,13 +563,15 @@ RegistryDocument ParseRegistry(std::string_view text, std::shared_ptr<const void
     for (std::size_t at = all.find('['); at != all.npos; at = all.find('[', at + 1))
         ++headers;
     registry.sections.reserve(headers);
-    registry.keys.unsorted.reserve(headers);
     registry.sections.emplace_back();
     if (all.empty() && registry.byteOrderMark.empty())
-        registry.sections[0].entries = std::make_unique<std::vector<Entry>>(
-            std::vector<Entry>{{"REGEDIT4" + registry.newline}, {registry.newline}});
-    // Only a '[' that begins a line can begin a header, so the scan looks at those alone.
+        LinesOf(registry.sections[0]).entries = {{"REGEDIT4" + registry.newline},
+                                                 {registry.newline}};
+    // Only a '[' that begins a line can begin a header, so the scan looks at those alone. A
+    // registry has few hives: each section goes under its own as it is read, so that a lookup of
+    // a hive looks at none of them.
     Continuation continuation(all);
+    SubKeySorter hives(registry, registry.keys);
     for (std::size_t at = all.find('['); at != all.npos; at = all.find('[', at)) {
         const std::size_t lineBegin = LineBeginBefore(all, at);
         if (lineBegin == all.npos || continuation.Continues(lineBegin)) {
@@ -486,17 +580,18 @@ RegistryDocument ParseRegistry(std::string_view text, std::shared_ptr<const void
         }
         const std::size_t newline = all.find('\n', at);
         const std::size_t lineEnd = newline == all.npos ? all.size() : newline + 1;
-        registry.sections.back().end = lineBegin;
+        const std::size_t pathEnd = PathEnd(all, at, lineEnd);
         // Braced: clang 14 cannot initialise an aggregate from parentheses.
-        Section& section = registry.sections.emplace_back(Section{lineBegin, lineEnd});
-        section.holdsKey =
-            ReadHeaderPath(registry, section, Trimmed(all.substr(at, lineEnd - at)), at);
-        if (section.holdsKey)
-            registry.keys.unsorted.push_back({registry.sections.size() - 1, at + 1});
+        const Section& section = registry.sections.emplace_back(
+            Section{std::uint32_t(lineBegin), std::uint32_t(pathEnd)});
+        if (NamesKey(all, at + 1, pathEnd)) {
+            std::size_t rest = at + 1;
+            const std::string_view hive = NextName(registry, section, rest);
+            hives.Sort(hive, {std::uint32_t(registry.sections.size() - 1), std::uint32_t(rest)});
+        }
         continuation.Ends(lineEnd);
         at = lineEnd;
     }
-    registry.sections.back().end = all.size();
     return registry;
 }
 
@@ -511,13 +606,17 @@ std::vector<std::string_view> FormattedRegistry(const RegistryDocument& registry
             pieces.push_back(piece);
     };
     for (const auto& section : registry.sections) {
-        if (section.removed)
+        if (!section.lines) {
+            add(registry.text.substr(section.begin, EndOf(registry, section) - section.begin));
+            continue;
+        }
+        if (section.lines->removed)
             continue;
         add(HeaderOf(registry, section));
-        if (!section.entries)
-            add(registry.text.substr(section.bodyBegin, section.end - section.bodyBegin));
+        if (!section.lines->entries)
+            add(BodyOf(registry, section));
         else
-            for (const auto& entry : *section.entries)
+            for (const auto& entry : *section.lines->entries)
                 add(entry.raw);
     }
     return pieces;
@@ -625,9 +724,10 @@ void EndLastLine(RegistryDocument& registry, Section& section, std::vector<Entry
         EndLine(registry, entries.back().raw);
         return;
     }
-    if (!section.header)
-        section.header = std::make_unique<std::string>(HeaderOf(registry, section));
-    EndLine(registry, *section.header);
+    SectionLines& lines = LinesOf(section);
+    if (!lines.header)
+        lines.header = std::string(HeaderOf(registry, section));
+    EndLine(registry, *lines.header);
 }
 
 } // namespace
@@ -637,18 +737,17 @@ bool AddSection(RegistryDocument& registry, const std::wstring& path) {
     if (!header)
         return false;
     auto last = std::find_if(registry.sections.rbegin(), registry.sections.rend(),
-                             [](const Section& section) { return !section.removed; });
+                             [](const Section& section) { return !Removed(section); });
     auto& entries = EntriesOf(registry, *last);
     EndLastLine(registry, *last, entries);
     const bool blank =
         entries.empty() ? HeaderOf(registry, *last).empty() : Trimmed(entries.back().raw).empty();
     if (!blank)
         entries.push_back({registry.newline});
-    Section section;
-    section.header = std::make_unique<std::string>(*header + registry.newline);
-    section.entries = std::make_unique<std::vector<Entry>>(std::vector<Entry>{{registry.newline}});
-    section.holdsKey = true;
-    registry.sections.push_back(std::move(section));
+    const auto end = std::uint32_t(registry.text.size());
+    registry.sections.push_back({end, end,
+                                 std::make_unique<SectionLines>(SectionLines{
+                                     *header + registry.newline, {{{registry.newline}}}})});
     AddKey(registry, path).sections.push_back(registry.sections.size() - 1);
     registry.changed = true;
     return true;
@@ -718,9 +817,9 @@ namespace {
 
 void RemoveSections(RegistryDocument& registry, const KeyNode& key) {
     for (std::size_t section : key.sections)
-        registry.sections[section].removed = true;
+        LinesOf(registry.sections[section]).removed = true;
     for (const Unsorted& unsorted : key.unsorted)
-        registry.sections[unsorted.section].removed = true;
+        LinesOf(registry.sections[unsorted.section]).removed = true;
     for (const auto& [name, child] : key.children)
         RemoveSections(registry, child);
 }

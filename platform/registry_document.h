@@ -5,6 +5,7 @@
 #include "platform/registry.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,17 +25,22 @@ struct Entry {
     std::wstring data;                // a value line's text after "="
 };
 
-// A section of the file: its header line and the lines up to the next header, where they lie
+// What a section holds apart from the text as read, which few sections of a large registry
+// ever need.
+struct SectionLines {
+    std::optional<std::string> header;         // a new header, or one given a line end
+    std::optional<std::vector<Entry>> entries; // its body once split
+    bool removed = false; // a deleted key's section, left out when the file is written
+};
+
+// A section of the file: its header line and the lines up to the next section, where they lie
 // in the text as read. The lines are split into entries only when a call needs the key's
-// values, so opening a large registry costs one pass over its headers.
+// values, so opening a large registry costs one pass over its headers, and a section read is
+// small: offsets into the text are 32 bits (a registry holds less than 4 GiB).
 struct Section {
-    std::size_t begin = 0, bodyBegin = 0, end = 0;
-    std::size_t pathEnd = 0; // where the key path inside its brackets ends
-    // Held apart, as few sections of a large registry ever have them.
-    std::unique_ptr<std::string> header;         // a new header, or one given a line end
-    std::unique_ptr<std::vector<Entry>> entries; // its body once split
-    bool holdsKey = false; // "[-key]" and the lines before any header hold none
-    bool removed = false;  // a deleted key's section, left out when the file is written
+    std::uint32_t begin = 0;   // a new section's: the end of the text
+    std::uint32_t pathEnd = 0; // where the key path inside its brackets ends; begin: no header
+    std::unique_ptr<SectionLines> lines;
 };
 
 struct NameHash {
@@ -47,15 +53,16 @@ struct NameHash {
 // A section read from the file that is not sorted into the key tree yet, with where the rest of
 // its key path begins.
 struct Unsorted {
-    std::size_t section = 0;
-    std::size_t rest = 0;
+    std::uint32_t section = 0;
+    std::uint32_t rest = 0;
 };
 
 // A key and the keys below it by lower-case name; a key exists while it has a section or lies
 // above one. Hashed, not sorted: a key may have many thousands of subkeys, and only a listing
-// of them needs their order. The sections read from the file wait unsorted in a key until a
-// call looks for one of its subkeys, which takes that subkey's sections alone, or lists them
-// all, so a program that reads one corner of a large registry makes nodes for that corner only.
+// of them needs their order. The sections read from the file go under their hives as they are
+// read and wait unsorted there, and in each key below, until a call looks for one of its subkeys,
+// which takes that subkey's sections alone, or lists them all, so a program that reads one corner
+// of a large registry makes nodes for that corner only.
 struct KeyNode {
     std::wstring spelling;             // its name as first spelled in the file
     std::vector<std::size_t> sections; // its own, in file order
@@ -73,7 +80,10 @@ struct RegistryDocument {
     std::string_view text;             // as read, without its byte-order mark
     std::shared_ptr<const void> bytes; // holds text's bytes: the file's mapping
     std::string byteOrderMark;
-    bool ansi = false; // not valid UTF-8: Windows-1252, as registry editors on Windows write
+    // Not valid UTF-8: Windows-1252, as registry editors on Windows write. Decided when first
+    // needed, by text that is not ASCII or by a change, so that a look at a few keys of a large
+    // registry does not read all of it.
+    mutable std::optional<bool> ansi;
     std::string newline = "\n";
     std::vector<Section> sections; // the first holds the lines before the first header
     KeyNode keys;                  // the hives

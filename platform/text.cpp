@@ -127,11 +127,12 @@ std::wstring FromUtf8Text(const std::string& text) {
 
 bool IsValidUtf8(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
-        // Eight ASCII bytes at a time: text is mostly ASCII.
-        std::uint64_t eight = 0;
-        if (pos + 8 <= text.size() &&
-            (std::memcpy(&eight, text.data() + pos, 8), (eight & 0x8080808080808080ull) == 0)) {
-            pos += 8;
+        // Thirty-two ASCII bytes at a time: text is mostly ASCII.
+        std::uint64_t words[4];
+        if (pos + sizeof words <= text.size() &&
+            (std::memcpy(words, text.data() + pos, sizeof words),
+             ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0)) {
+            pos += sizeof words;
             continue;
         }
         if ((text[pos] & 0x80) == 0) {

@@ -4,6 +4,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <sstream>
 
@@ -430,24 +431,43 @@ void Give(const RegistryDocument& registry, KeyNode& subkey, Unsorted taken) {
 }
 
 // Gives sections to the subkeys of a key that their paths go on to, with a node for each new one.
+// Each of the first few new subkeys can get room for every section that may still come (the
+// hives of a file being read: a file holds a handful), which costs only the memory its own
+// sections use, where a list growing step by step touches about twice that.
 class SubKeySorter {
 public:
-    SubKeySorter(const RegistryDocument& registry, KeyNode& key)
-        : m_registry(registry), m_key(key) {}
+    // room: how many sections there may be, or 0.
+    SubKeySorter(const RegistryDocument& registry, KeyNode& key, std::size_t room)
+        : m_registry(registry), m_key(key), m_room(room) {}
 
-    void Sort(std::string_view name, Unsorted taken) {
-        // Sections of one subkey mostly follow each other, spelled alike.
-        if (!m_last || name != m_lastName) {
-            FoldName(m_registry, name, m_folded);
-            auto [child, added] = m_key.children.try_emplace(m_folded);
-            if (added) {
-                child->second.spelling = TextOf(m_registry, name);
-                m_key.listing.clear();
-            }
-            m_lastName = name;
-            m_last = &child->second;
+    // Gives the section to the subkey that the next name of its path from rest on names.
+    void Sort(std::uint32_t index, std::size_t rest) {
+        const Section& section = m_registry.sections[index];
+        // Sections of one subkey mostly follow each other, spelled alike: a look at the last
+        // name's bytes first.
+        const std::size_t begin = NameBegin(m_registry, section, rest);
+        const std::size_t end = begin + m_lastName.size();
+        if (m_last && end <= section.pathEnd &&
+            std::memcmp(m_registry.text.data() + begin, m_lastName.data(), m_lastName.size()) ==
+                0 &&
+            (end == section.pathEnd || m_registry.text[end] == '\\')) {
+            Give(m_registry, *m_last, {index, std::uint32_t(end)});
+            return;
         }
-        Give(m_registry, *m_last, taken);
+        const std::string_view name = NextName(m_registry, section, rest);
+        FoldName(m_registry, name, m_folded);
+        auto [child, added] = m_key.children.try_emplace(m_folded);
+        if (added) {
+            child->second.spelling = TextOf(m_registry, name);
+            m_key.listing.clear();
+            if (m_roomy > 0 && m_room > index) {
+                --m_roomy;
+                child->second.unsorted.reserve(m_room - index);
+            }
+        }
+        m_lastName = name;
+        m_last = &child->second;
+        Give(m_registry, *m_last, {index, std::uint32_t(rest)});
     }
 
 private:
@@ -456,16 +476,15 @@ private:
     std::wstring m_folded;
     std::string_view m_lastName;
     KeyNode* m_last = nullptr;
+    std::size_t m_room;
+    int m_roomy = 5; // HKEY_LOCAL_MACHINE, _CURRENT_USER, _CLASSES_ROOT, _USERS, _CURRENT_CONFIG
 };
 
 // Gives each unsorted section to the subkey its path goes on to.
 KeyNode& Sorted(const RegistryDocument& registry, KeyNode& key) {
-    SubKeySorter sorter(registry, key);
-    for (const Unsorted& unsorted : key.unsorted) {
-        std::size_t rest = unsorted.rest;
-        const std::string_view name = NextName(registry, registry.sections[unsorted.section], rest);
-        sorter.Sort(name, {unsorted.section, std::uint32_t(rest)});
-    }
+    SubKeySorter sorter(registry, key, 0);
+    for (const Unsorted& unsorted : key.unsorted)
+        sorter.Sort(unsorted.section, unsorted.rest);
     key.unsorted = {};
     return key;
 }
@@ -557,12 +576,9 @@ RegistryDocument ParseRegistry(std::string_view text, std::shared_ptr<const void
     const std::string_view all = registry.text;
     if (const std::size_t end = all.find('\n'); end != 0 && end != all.npos && all[end - 1] == '\r')
         registry.newline = "\r\n";
-    // Each section begins with a '[': room for as many as there are, so that neither vector is
-    // moved while it fills.
-    std::size_t headers = 1;
-    for (std::size_t at = all.find('['); at != all.npos; at = all.find('[', at + 1))
-        ++headers;
-    registry.sections.reserve(headers);
+    // Room for a section in every 32 bytes, more than a registry holds (a header alone is about
+    // as long): only the part used touches memory, and a file of smaller sections grows it.
+    registry.sections.reserve(all.size() / 32 + 1);
     registry.sections.emplace_back();
     if (all.empty() && registry.byteOrderMark.empty())
         LinesOf(registry.sections[0]).entries = {{"REGEDIT4" + registry.newline},
@@ -571,7 +587,7 @@ RegistryDocument ParseRegistry(std::string_view text, std::shared_ptr<const void
     // registry has few hives: each section goes under its own as it is read, so that a lookup of
     // a hive looks at none of them.
     Continuation continuation(all);
-    SubKeySorter hives(registry, registry.keys);
+    SubKeySorter hives(registry, registry.keys, registry.sections.capacity());
     for (std::size_t at = all.find('['); at != all.npos; at = all.find('[', at)) {
         const std::size_t lineBegin = LineBeginBefore(all, at);
         if (lineBegin == all.npos || continuation.Continues(lineBegin)) {
@@ -582,13 +598,9 @@ RegistryDocument ParseRegistry(std::string_view text, std::shared_ptr<const void
         const std::size_t lineEnd = newline == all.npos ? all.size() : newline + 1;
         const std::size_t pathEnd = PathEnd(all, at, lineEnd);
         // Braced: clang 14 cannot initialise an aggregate from parentheses.
-        const Section& section = registry.sections.emplace_back(
-            Section{std::uint32_t(lineBegin), std::uint32_t(pathEnd)});
-        if (NamesKey(all, at + 1, pathEnd)) {
-            std::size_t rest = at + 1;
-            const std::string_view hive = NextName(registry, section, rest);
-            hives.Sort(hive, {std::uint32_t(registry.sections.size() - 1), std::uint32_t(rest)});
-        }
+        registry.sections.push_back({std::uint32_t(lineBegin), std::uint32_t(pathEnd)});
+        if (NamesKey(all, at + 1, pathEnd))
+            hives.Sort(std::uint32_t(registry.sections.size() - 1), at + 1);
         continuation.Ends(lineEnd);
         at = lineEnd;
     }

@@ -54,6 +54,10 @@ bool CreateFolders(std::wstring folder) {
     const DWORD attributes = GetFileAttributes(folder);
     if (attributes != INVALID_FILE_ATTRIBUTES)
         return attributes & FILE_ATTRIBUTE_DIRECTORY;
+    // "." and ".." name a folder that is there or none: nothing is made on the way to one.
+    const std::wstring name = FileNameOf(folder);
+    if (name == L"." || name == L"..")
+        return false;
     const std::wstring parent = ParentFolderOf(folder);
     if (!parent.empty() && !CreateFolders(parent))
         return false;

@@ -90,6 +90,26 @@ TEST_F(ArchiveExtraction, AFolderEntryCreatesTheTargetAsAFolder) {
     EXPECT_TRUE(fs::is_directory(device.Host(L"\\Themes\\Dos")));
 }
 
+// "." and ".." name a folder that is there or none: an extraction onto one fails without
+// making any folder on the way to it.
+TEST_F(ArchiveExtraction, ADotStepNamesNoFolderToMake) {
+    Open({{.name = "file", .data = "bytes"}, {.name = "folder/"}});
+    const struct {
+        int index;
+        std::wstring target;
+    } cases[] = {
+        {0, L"\\New\\Deep\\."},    {0, L"\\New\\Deep\\.."},       {1, L"\\New\\Deep\\.\\"},
+        {1, L"\\New\\Deep\\..\\"}, {1, L"\\New\\Deep\\..\\Next"}, {0, L"\\New\\.\\Next\\file"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(ExtractArchiveItem(m_handle, c.index, c.target), ARCHIVE_OK) << c.target;
+        EXPECT_FALSE(fs::exists(device.Host(L"\\New"))) << c.target;
+    }
+    // A folder that is there may be named through one.
+    device.WriteFile(L"\\Windows\\hh_a.png", "old");
+    EXPECT_EQ(ExtractArchiveItem(m_handle, 1, L"\\Windows\\.\\"), ARCHIVE_OK);
+}
+
 TEST_F(ArchiveExtraction, DamagedEntriesFailAndLeaveTheTargetAsItWas) {
     const std::string content = Noise(100 * 1024);
     WriteZip(device.Host(L"\\theme.zip"),

@@ -98,8 +98,10 @@ void ForgetCache() {
 
 // The whole file, mapped rather than read into memory of its own, which would cost a page fault
 // for every 4 KiB of a large registry. The programs replace the file and never write into it,
-// so the bytes mapped stay those read. Nothing when it cannot be mapped.
+// so the bytes mapped stay those read. Nothing when it cannot be mapped, or is too large to hold.
 std::optional<std::shared_ptr<const void>> MapOpenFile(int fd, off_t size) {
+    if (std::uint64_t(size) > kLargestText)
+        return std::nullopt;
     if (size == 0)
         return std::shared_ptr<const void>();
     void* bytes = ::mmap(nullptr, std::size_t(size), PROT_READ, MAP_PRIVATE, fd, 0);

@@ -36,7 +36,9 @@ struct SectionLines {
 // A section of the file: its header line and the lines up to the next section, where they lie
 // in the text as read. The lines are split into entries only when a call needs the key's
 // values, so opening a large registry costs one pass over its headers, and a section read is
-// small: offsets into the text are 32 bits (a registry holds less than 4 GiB).
+// small: offsets into the text are 32 bits.
+constexpr std::uint64_t kLargestText = UINT32_MAX;
+
 struct Section {
     std::uint32_t begin = 0;   // a new section's: the end of the text
     std::uint32_t pathEnd = 0; // where the key path inside its brackets ends; begin: no header

@@ -306,6 +306,18 @@ TEST(Registry, LinksAreRefused) {
     }
 }
 
+// Past 4 GiB a registry is too large to hold: it is not read, and no change replaces it.
+TEST(Registry, ARegistryTooLargeToHoldIsLeftAlone) {
+    TempDevice device;
+    device.WriteRegistry("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\A]\n");
+    const fs::path file = device.root() / "registry.reg";
+    const std::uintmax_t size = (std::uintmax_t(1) << 32) + 1;
+    fs::resize_file(file, size); // sparse: it takes no room
+    EXPECT_FALSE(RegKey::Open(Hive::CurrentUser, L"Software\\A"));
+    EXPECT_FALSE(RegKey::Create(Hive::CurrentUser, L"Software\\B"));
+    EXPECT_EQ(fs::file_size(file), size);
+}
+
 // A write that runs out of space keeps the registry it would have replaced.
 TEST(Registry, FullStorageKeepsTheOldFile) {
     const std::string before =

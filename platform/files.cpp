@@ -213,7 +213,7 @@ int StagedFiles::Stage(const std::wstring& target) {
         return -1;
     }
     std::lock_guard lock(m_mutex);
-    m_staged.push_back({std::move(temporary.path), std::move(*host)});
+    m_staged.push_back({temporary.path.native(), host->native()});
     return temporary.fd;
 }
 
@@ -232,9 +232,10 @@ bool StagedFiles::Commit() {
     std::set<dev_t> flushed;
     bool ok = true;
     for (const auto& staged : m_staged) {
-        if (!ok || !seen.insert(staged.target.parent_path()).second)
+        const fs::path parent = fs::path(staged.target).parent_path();
+        if (!ok || !seen.insert(parent).second)
             continue;
-        const int folder = OpenFolder(staged.target.parent_path());
+        const int folder = OpenFolder(parent);
         struct stat status {};
         ok = folder >= 0 && ::fstat(folder, &status) == 0;
         if (folder >= 0)

@@ -73,8 +73,10 @@ public:
     void Discard();
 
 private:
+    // Host paths as plain text: a parsed path costs several times as much, for each of
+    // thousands of files.
     struct Staged {
-        std::filesystem::path temporary, target;
+        std::string temporary, target;
     };
     std::mutex m_mutex;
     std::vector<Staged> m_staged;

@@ -252,6 +252,10 @@ ArchiveResult StageEntry(int archive, const StagingJob& job, std::uint64_t offse
         (job.entry->item.attributes & FILE_ATTRIBUTE_READONLY) &&
         (::fstat(fd, &status) != 0 || ::fchmod(fd, status.st_mode & 07555) != 0))
         result = ARCHIVE_WRITE_FAILED;
+    // The batch's flush comes only once every entry is written; starting each file's write-back
+    // now lets the storage work while the others are still inflated.
+    if (result == ARCHIVE_OK)
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     if (::close(fd) != 0 && result == ARCHIVE_OK)
         result = ARCHIVE_WRITE_FAILED;
     return result;

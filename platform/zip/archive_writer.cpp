@@ -32,8 +32,9 @@ namespace {
 // compressed data waits in memory until its turn. A larger file is deflated when its turn
 // comes, straight into the archive.
 constexpr std::uint64_t kAheadBytes = 40 << 20;
-// And no more files ahead than keep every worker busy: small files then hold next to nothing.
-constexpr std::size_t kAheadFilesPerWorker = 2;
+// And no more files ahead than keep every worker busy while one of them is slow (another
+// program on its core): small files then hold next to nothing.
+constexpr std::size_t kAheadFilesPerWorker = 4;
 
 std::string StoredName(const std::wstring& entryName) {
     std::wstring name = entryName;
@@ -365,7 +366,7 @@ public:
             std::lock_guard lock(m_mutex);
             m_finished = true;
         }
-        m_changed.notify_all();
+        m_work.notify_all();
         for (auto& worker : workers)
             worker.join();
         return overall;
@@ -388,15 +389,15 @@ private:
             m_aheadBytes += file.status.stx_size;
             ++m_aheadFiles;
             m_queue.push_back(m_scheduled);
+            m_work.notify_one();
         }
-        m_changed.notify_all();
     }
 
     void Work() {
         Packer packer;
         for (;;) {
             std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [&] { return m_finished || !m_queue.empty(); });
+            m_work.wait(lock, [&] { return m_finished || !m_queue.empty(); });
             if (m_queue.empty())
                 return;
             const std::size_t k = m_queue.front();
@@ -411,7 +412,10 @@ private:
             packed.ready = true;
             lock.lock();
             m_packed[k] = std::move(packed);
-            m_changed.notify_all();
+            const bool awaited = k == m_writing;
+            lock.unlock();
+            if (awaited)
+                m_ready.notify_one();
         }
     }
 
@@ -419,7 +423,8 @@ private:
         PackedFile packed;
         {
             std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [&] { return m_packed[k].ready; });
+            m_writing = k;
+            m_ready.wait(lock, [&] { return m_packed[k].ready; });
             packed = std::move(m_packed[k]);
             m_aheadBytes -= m_files[k].status.stx_size;
             --m_aheadFiles;
@@ -450,7 +455,12 @@ private:
     std::vector<PackedFile> m_packed;
     Packer m_packer; // for the files too large to deflate ahead
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    // Each wakes only whom it concerns: a worker for each file queued, the writer for the
+    // file it waits for. With a worker on every core, waking all of them at every change
+    // took most of the writer's own time.
+    std::condition_variable m_work;
+    std::condition_variable m_ready;
+    std::size_t m_writing = SIZE_MAX; // the file the writer waits for
     std::deque<std::size_t> m_queue;
     std::size_t m_scheduled = 0;
     std::uint64_t m_aheadBytes = 0;

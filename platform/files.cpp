@@ -5,6 +5,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -17,6 +18,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -225,6 +227,40 @@ bool StagedFiles::Stage(const std::wstring& target, std::string_view bytes) {
     return ::close(fd) == 0 && written;
 }
 
+namespace {
+
+// An existing target trades places with the temporary where the file system can: its old file
+// lives on under the temporary's name and is removed after the folder's flush, so that
+// freeing its storage, most of what replacing a file costs, falls outside the renames, the
+// one stretch in which a kill leaves old and new files together.
+bool Exchanged(const fs::path& temporary, const fs::path& target) {
+    const NameChange change(target);
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
+        return false;
+    change.Added(); // the same names, and the folder's new time
+    return true;
+}
+
+// On several threads: the storage of a removed file is freed outside its folder's lock, so
+// the removals of one folder overlap.
+void RemoveHostFiles(const std::vector<std::string>& paths) {
+    constexpr std::size_t kFilesPerThread = 64, kThreadsAtMost = 8;
+    const std::size_t threads = std::min(kThreadsAtMost, paths.size() / kFilesPerThread + 1);
+    std::atomic<std::size_t> next = 0;
+    const auto remove = [&] {
+        for (std::size_t i; (i = next++) < paths.size();)
+            RemoveHostFile(paths[i]);
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(remove);
+    remove();
+    for (auto& helper : helpers)
+        helper.join();
+}
+
+} // namespace
+
 bool StagedFiles::Commit() {
     std::unique_lock lock(m_mutex);
     std::vector<int> folders;
@@ -244,9 +280,14 @@ bool StagedFiles::Commit() {
         if (ok && flushed.insert(status.st_dev).second)
             ok = ::syncfs(folder) == 0;
     }
+    std::vector<std::string> replaced; // the old files, under their temporaries' names
     std::size_t renamed = 0;
     while (ok && renamed < m_staged.size()) {
-        ok = RenameHostFile(m_staged[renamed].temporary, m_staged[renamed].target);
+        Staged& staged = m_staged[renamed];
+        if (Exchanged(staged.temporary, staged.target))
+            replaced.push_back(std::move(staged.temporary));
+        else
+            ok = RenameHostFile(staged.temporary, staged.target);
         renamed += ok;
     }
     m_staged.erase(m_staged.begin(), m_staged.begin() + std::ptrdiff_t(renamed));
@@ -255,14 +296,17 @@ bool StagedFiles::Commit() {
         ::close(folder);
     }
     lock.unlock();
+    RemoveHostFiles(replaced);
     Discard();
     return ok;
 }
 
 void StagedFiles::Discard() {
     std::lock_guard lock(m_mutex);
-    for (const auto& staged : m_staged)
-        RemoveHostFile(staged.temporary);
+    std::vector<std::string> temporaries;
+    for (auto& staged : m_staged)
+        temporaries.push_back(std::move(staged.temporary));
+    RemoveHostFiles(temporaries);
     m_staged.clear();
 }
 

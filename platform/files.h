@@ -67,8 +67,9 @@ public:
     // Stage with the bytes written and the descriptor closed.
     bool Stage(const std::wstring& target, std::string_view bytes);
     // One flush of all temporaries (syncfs of their file systems), then the renames in the order
-    // staged, then one flush of each folder. False when a step fails: before the renames the
-    // device is unchanged; a failed rename leaves the files renamed before it in place.
+    // staged, then one flush of each folder, and only then the removal of the files replaced.
+    // False when a step fails: before the renames the device is unchanged; a failed rename
+    // leaves the files renamed before it in place.
     bool Commit();
     void Discard();
 

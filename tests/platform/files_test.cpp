@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -260,6 +261,30 @@ TEST(DurableWrites, StagedFilesChangeTheDeviceOnlyInCommit) {
     EXPECT_EQ(device.ReadFile(L"\\Windows\\c.png"), "new c");
     EXPECT_EQ(HostNamesIn(device.Host(L"\\Windows")),
               (std::vector<std::string>{"Sub", "a.png", "c.png"}));
+}
+
+// The files a large batch replaces are removed on several threads once it is in place; each
+// name still resolves in any letter case afterwards.
+TEST(DurableWrites, ALargeBatchReplacesEveryFileAndLeavesNoOtherName) {
+    TempDevice device;
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) {
+        names.push_back("image" + std::to_string(1000 + i) + ".png");
+        device.WriteFile(L"\\Windows\\" + ce::FromUtf8Text(names.back()), "old");
+    }
+    names.push_back("new.png");
+    std::sort(names.begin(), names.end());
+    ce::StagedFiles batch;
+    for (const std::string& name : names)
+        ASSERT_TRUE(batch.Stage(L"\\WINDOWS\\" + ce::FromUtf8Text(name), "new " + name));
+    ASSERT_TRUE(batch.Commit());
+    EXPECT_EQ(HostNamesIn(device.Host(L"\\Windows")), names);
+    for (const std::string& name : names) {
+        EXPECT_EQ(device.ReadFile(L"\\Windows\\" + ce::FromUtf8Text(name)), "new " + name);
+        std::wstring upper = ce::FromUtf8Text(name);
+        std::transform(upper.begin(), upper.end(), upper.begin(), ::towupper);
+        EXPECT_EQ(ce::GetFileAttributes(L"\\windows\\" + upper), ce::FILE_ATTRIBUTE_NORMAL) << name;
+    }
 }
 
 // Only temporaries whose process has ended are left over; a running one's are its work.

@@ -609,19 +609,20 @@ RegistryDocument ParseRegistry(std::string_view text, std::shared_ptr<const void
 
 std::vector<std::string_view> FormattedRegistry(const RegistryDocument& registry) {
     std::vector<std::string_view> pieces{registry.byteOrderMark};
-    // Sections the change left alone follow each other in the text as read: one piece for each
-    // run of them.
     const auto add = [&](std::string_view piece) {
         if (!pieces.back().empty() && pieces.back().data() + pieces.back().size() == piece.data())
             pieces.back() = {pieces.back().data(), pieces.back().size() + piece.size()};
         else if (!piece.empty())
             pieces.push_back(piece);
     };
+    // The sections a change left alone follow each other in the text as read: each run of them
+    // is one piece, up to the next section that holds lines of its own.
+    std::size_t run = 0;
     for (const auto& section : registry.sections) {
-        if (!section.lines) {
-            add(registry.text.substr(section.begin, EndOf(registry, section) - section.begin));
+        if (!section.lines)
             continue;
-        }
+        add(registry.text.substr(run, section.begin - run));
+        run = EndOf(registry, section);
         if (section.lines->removed)
             continue;
         add(HeaderOf(registry, section));
@@ -631,6 +632,7 @@ std::vector<std::string_view> FormattedRegistry(const RegistryDocument& registry
             for (const auto& entry : *section.lines->entries)
                 add(entry.raw);
     }
+    add(registry.text.substr(run));
     return pieces;
 }
 

@@ -342,6 +342,26 @@ TEST(Registry, FullStorageKeepsTheOldFile) {
     }
 }
 
+// A change to every third of 3,000 keys writes the file back in more pieces than one system
+// call takes: every line lands once, in order, the changed ones changed.
+TEST(Registry, AChangeInThousandsOfPlacesKeepsTheLinesBetween) {
+    std::string before = "REGEDIT4\n\n";
+    std::string after = before;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string header = "[HKEY_LOCAL_MACHINE\\Software\\K" + std::to_string(i) + "]\n";
+        before += header + "\"V\"=dword:00000001\n\n";
+        after += header + (i % 3 ? "\"V\"=dword:00000001\n\n" : "\"V\"=dword:00000002\n\n");
+    }
+    TempDevice device;
+    device.WriteRegistry(before);
+    ce::RegistryBatch batch;
+    for (int i = 0; i < 3000; i += 3)
+        ASSERT_TRUE(RegKey::Open(Hive::LocalMachine, L"Software\\K" + std::to_wstring(i))
+                        ->SetDword(L"V", 2));
+    ASSERT_TRUE(batch.Commit());
+    EXPECT_EQ(device.ReadRegistry(), after);
+}
+
 // A batch's changes reach the file in one replace at its commit, or not at all.
 TEST(Registry, ABatchLandsWholeOrNotAtAll) {
     const std::string before =

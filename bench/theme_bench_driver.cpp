@@ -4,7 +4,9 @@
 //   theme_bench_driver backup          makes the theme backup
 //   theme_bench_driver commit N        stages N copies of \Windows\hh_image*.png over
 //                                      themselves, flushes them, and prints the seconds that
-//                                      the batch's commit takes: the window of the renames
+//                                      the batch's commit takes: the renames (the window in
+//                                      which a kill mixes two looks), the folder's flush and
+//                                      the removal of the files replaced
 // Exits 0 when the operation did its work.
 #include "engine/apply_theme.h"
 #include "engine/engine_files.h"

@@ -31,7 +31,7 @@ namespace {
 // What deflating files ahead of the archive may hold at once, counted in their sizes: the
 // compressed data waits in memory until its turn. A larger file is deflated when its turn
 // comes, straight into the archive.
-constexpr std::uint64_t kAheadBytes = 40 << 20;
+constexpr std::uint64_t kAheadBytes = 48 << 20;
 // And no more files ahead than keep every worker busy while one of them is slow (another
 // program on its core): small files then hold next to nothing.
 constexpr std::size_t kAheadFilesPerWorker = 4;

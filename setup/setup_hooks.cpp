@@ -5,6 +5,7 @@
 #include "engine/settings_edit.h"
 #include "engine/today_items.h"
 #include "platform/ceinstall/setup_module_interface.h"
+#include "platform/files.h"
 #include "platform/gui/ui.h"
 #include "setup/delete_folder_tree.h"
 
@@ -43,6 +44,10 @@ SETUP_EXPORT int Uninstall_Init(InstallWindow parent, const wchar_t* installDire
                            "Uninstall V2DC", ce::MB_OK);
             return codeUNINSTALL_INIT_CANCEL;
         }
+        // The theme backup goes first: an uninstall cut off while it removes the folder and
+        // run again then finds the settings backup alone, which puts back what is there
+        // already, never a theme whose settings no backup covers any more.
+        ce::DeleteFile(GetPathToThemeBackupFile());
         DeleteFolderTree(installDirectory);
     }
     return codeUNINSTALL_INIT_CONTINUE;

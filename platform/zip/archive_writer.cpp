@@ -240,7 +240,6 @@ private:
     std::uint64_t m_size = 0;
 };
 
-// A file deflated ahead of its turn.
 // Deflated bytes waiting for their turn, in pages of their own that go back to the system the
 // moment they are written: the C library would keep the freed blocks of each worker thread
 // for that thread, and with a worker on every core that adds up to many times the bytes
@@ -294,6 +293,7 @@ private:
     std::size_t m_capacity = 0;
 };
 
+// A file deflated ahead of its turn.
 struct PackedFile {
     ArchiveResult result = ARCHIVE_OK;
     PackedBytes data;

@@ -1,5 +1,6 @@
 #include "customizer/message_box.h"
 
+#include "engine/settings_edit.h"
 #include "platform/gui/ui.h"
 
 #include <wx/app.h>
@@ -11,7 +12,6 @@ int AppMessageBox(wxWindow* owner, const wxString& text, long style) {
 
 bool CheckSettingsWritten(wxWindow* owner, bool written) {
     if (!written)
-        AppMessageBox(owner, "Unable to save the settings.\nThe settings file was left as it was.",
-                      ce::MB_OK);
+        AppMessageBox(owner, kSettingsNotSavedText, ce::MB_OK);
     return written;
 }

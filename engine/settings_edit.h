@@ -18,3 +18,7 @@ bool RestoreSettings();
 // Every write of a settings file reports here, so that a working copy that could not be
 // written whole is never committed.
 void NoteSettingsFileWritten(const std::wstring& path, bool written);
+
+// What the user is told when one of the writers above returned false.
+constexpr char kSettingsNotSavedText[] =
+    "Unable to save the settings.\nThe settings file was left as it was.";

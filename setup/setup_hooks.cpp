@@ -39,9 +39,8 @@ SETUP_EXPORT int Uninstall_Init(InstallWindow parent, const wchar_t* installDire
         // The install folder holds the backups, which are all that is left of the user's
         // settings while they are not in place.
         if (!RestoreSettings()) {
-            ce::MessageBox(static_cast<wxWindow*>(parent),
-                           "Unable to save the settings.\nThe settings file was left as it was.",
-                           "Uninstall V2DC", ce::MB_OK);
+            ce::MessageBox(static_cast<wxWindow*>(parent), kSettingsNotSavedText, "Uninstall V2DC",
+                           ce::MB_OK);
             return codeUNINSTALL_INIT_CANCEL;
         }
         // The theme backup goes first: an uninstall cut off while it removes the folder and

@@ -204,11 +204,17 @@ template <typename Take> void ForEachLine(std::string_view text, Take take) {
     }
 }
 
+// Where the blanks of its line just before text[at] begin (at itself when there are none).
+std::size_t BlanksBeginBefore(std::string_view text, std::size_t at) {
+    while (at > 0 && (text[at - 1] == ' ' || text[at - 1] == '\t' || text[at - 1] == '\r'))
+        --at;
+    return at;
+}
+
 // Where the line holding text[at] begins when only blanks come before it there; npos when
 // something else does.
 std::size_t LineBeginBefore(std::string_view text, std::size_t at) {
-    while (at > 0 && (text[at - 1] == ' ' || text[at - 1] == '\t' || text[at - 1] == '\r'))
-        --at;
+    at = BlanksBeginBefore(text, at);
     return at == 0 || text[at - 1] == '\n' ? at : text.npos;
 }
 
@@ -253,10 +259,8 @@ public:
 private:
     // Whether the line ending just before begin ends in '\', blanks aside.
     bool AfterBackslash(std::size_t begin) const {
-        std::size_t end = begin == 0 ? 0 : begin - 1; // at its '\n'
-        while (end > 0 &&
-               (m_text[end - 1] == ' ' || m_text[end - 1] == '\t' || m_text[end - 1] == '\r'))
-            --end;
+        // From its '\n' back.
+        const std::size_t end = begin == 0 ? 0 : BlanksBeginBefore(m_text, begin - 1);
         return end > 0 && m_text[end - 1] == '\\';
     }
     // Where the line ending just before begin begins.

@@ -1,10 +1,11 @@
 // Applying a theme and backing the installed one up, as whole processes (theme_bench_driver),
-// beside the ordinary tools doing the same work on the same files: unzip -o and 7zz x for an
-// apply, zip -6 and 7zz a -tzip -mx=5 -mmt=on for a backup, cp for both. The runs of one
-// table row take turns, so that all meet the same state of the caches; each figure is the
-// median of the rounds with the fastest and slowest, and the peak memory of the process.
-// Also: the backup against one made on a single core, names in other letter case, and the
-// window of the renames in which a kill could mix two looks. Prints figures only.
+// beside the least that work needs (inflate_limit, deflate_limit) and the ordinary tools doing
+// the same work on the same files: unzip -o and 7zz x for an apply, zip -6 and
+// 7zz a -tzip -mx=5 -mmt=on for a backup, cp for both. The runs of one table row take turns,
+// so that all meet the same state of the caches; each figure is the median of the rounds with
+// the fastest and slowest, and the peak memory of the process. Also: the backup against one
+// made on a single core, names in other letter case, the window of the renames in which a
+// kill could mix two looks, and the peak memory at 40,000 images. Prints figures only.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,32 +45,64 @@ std::string ImageName(int i, bool upper = false) {
     return name;
 }
 
-// Half the images random bytes that deflate cannot shrink, half text that it shrinks as it
-// shrinks real text.
-std::string ImageBytes(int seed, std::size_t size) {
-    static const char* const kWords[] = {"theme", "widget", "home",   "screen",  "image",
-                                         "clock", "music",  "photo",  "weather", "launcher",
-                                         "left",  "top",    "value",  "name",    "<Image",
-                                         "/>",    "\r\n",   "hidden", "enabled", "tab"};
-    std::string bytes;
-    bytes.reserve(size + 16);
-    std::uint32_t state = 2463534242u + std::uint32_t(seed);
-    while (bytes.size() < size) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        if (seed % 2 == 0) {
-            bytes += char(state);
-            bytes += char(state >> 8);
-            bytes += char(state >> 16);
-            bytes += char(state >> 24);
-        } else {
-            bytes += kWords[state % std::size(kWords)];
-            bytes += (state >> 8) % 4 == 0 ? std::to_string(state >> 20) + " " : " ";
-        }
-    }
+std::uint32_t NextDraw(std::uint32_t& state) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
+
+void PutLittleEndian(std::string& bytes, std::uint32_t value, int count) {
+    for (int i = 0; i < count; ++i)
+        bytes += char(value >> (8 * i));
+}
+
+// A PNG's signature over bytes that deflate cannot shrink, as it cannot shrink a real PNG's
+// already compressed image data.
+std::string PngLikeBytes(std::uint32_t state, std::size_t size) {
+    std::string bytes = "\x89PNG\r\n\x1a\n";
+    bytes.reserve(size + 4);
+    while (bytes.size() < size)
+        PutLittleEndian(bytes, NextDraw(state), 4);
     bytes.resize(size);
     return bytes;
+}
+
+// An uncompressed 24-bit bitmap of 256 pixels a row: soft gradients and tiles with a little
+// noise in the low bits, which deflate shrinks about as it shrinks a theme's drawn pictures.
+std::string BmpBytes(std::uint32_t state, std::size_t size) {
+    constexpr std::uint32_t kWidth = 256, kHeader = 54;
+    const std::uint32_t rows =
+        std::uint32_t((std::max<std::size_t>(size, kHeader) - kHeader) / (kWidth * 3));
+    std::string bytes = "BM";
+    PutLittleEndian(bytes, std::uint32_t(size), 4);
+    PutLittleEndian(bytes, 0, 4);
+    PutLittleEndian(bytes, kHeader, 4);
+    PutLittleEndian(bytes, 40, 4);
+    PutLittleEndian(bytes, kWidth, 4);
+    PutLittleEndian(bytes, rows, 4);
+    PutLittleEndian(bytes, 1 | 24 << 16, 4); // one plane, 24 bits a pixel
+    PutLittleEndian(bytes, 0, 4);
+    PutLittleEndian(bytes, rows * kWidth * 3, 4);
+    bytes.append(16, '\0');
+    bytes.reserve(size);
+    const std::uint32_t hue = NextDraw(state);
+    for (std::uint32_t y = 0; bytes.size() < size; ++y)
+        for (std::uint32_t x = 0; x < kWidth && bytes.size() < size; ++x) {
+            const std::uint32_t noise = NextDraw(state);
+            const std::uint32_t tile = ((x / 32 + y / 32) % 2) * 64;
+            bytes += char((x + hue) / 2 + (noise & 3));
+            bytes += char(y * 2 + tile + (noise >> 8 & 1));
+            bytes += char((hue >> 8) + tile);
+        }
+    bytes.resize(size);
+    return bytes;
+}
+
+// Half the images PNG-like, half bitmaps.
+std::string ImageBytes(int seed, std::size_t size) {
+    const std::uint32_t state = 2463534242u + std::uint32_t(seed);
+    return seed % 2 == 0 ? PngLikeBytes(state, size) : BmpBytes(state, size);
 }
 
 void WriteHostFile(const fs::path& path, const std::string& bytes) {
@@ -189,36 +222,58 @@ std::string ReadHostFile(const fs::path& path) {
 
 const fs::path kBackup = kInstallFolder / "Themes/DefaultThemeBACKUP.v2dct";
 
-std::vector<Tool> ApplyTools(const std::string& driver) {
-    return {{"ours", {driver, "apply", "\\theme.zip"}, {}},
-            {"unzip", {"unzip", "-o", "-q", "theme.zip", "-d", "Windows"}, {}},
-            {"7zz", {"7zz", "x", "-y", "-bd", "-bso0", "-oWindows", "theme.zip"}, {}},
-            {"cp", {"cp", "-r", "Theme/.", "Windows/"}, {}}};
+// The programs timed beside the peers: ours, today's build of ours when given, and the least
+// that the work needs.
+struct Programs {
+    std::string driver;
+    std::string baseline; // empty: none
+    std::string inflateLimit;
+    std::string deflateLimit;
+};
+
+std::vector<Tool> ApplyTools(const Programs& programs) {
+    std::vector<Tool> tools = {{"ours", {programs.driver, "apply", "\\theme.zip"}, {}}};
+    if (!programs.baseline.empty())
+        tools.push_back({"today", {programs.baseline, "apply", "\\theme.zip"}, {}});
+    tools.insert(tools.end(),
+                 {{"limit", {programs.inflateLimit, "theme.zip", "Windows"}, {}},
+                  {"unzip", {"unzip", "-o", "-q", "theme.zip", "-d", "Windows"}, {}},
+                  {"7zz", {"7zz", "x", "-y", "-bd", "-bso0", "-oWindows", "theme.zip"}, {}},
+                  {"cp", {"cp", "-r", "Theme/.", "Windows/"}, {}}});
+    return tools;
 }
 
-std::vector<Tool> BackupTools(const std::string& driver) {
-    return {{"ours", {driver, "backup"}, {}},
-            {"zip", {"zip", "-q", "-6", "-r", "zip-backup.zip", "Windows"}, {"zip-backup.zip"}},
-            {"7zz",
-             {"7zz", "a", "-tzip", "-mx=5", "-mmt=on", "-bd", "-bso0", "7zz-backup.zip", "Windows"},
-             {"7zz-backup.zip"}},
-            {"cp", {"cp", "-r", "Windows", "Copy"}, {"Copy"}}};
+std::vector<Tool> BackupTools(const Programs& programs) {
+    std::vector<Tool> tools = {{"ours", {programs.driver, "backup"}, {}}};
+    if (!programs.baseline.empty())
+        tools.push_back({"today", {programs.baseline, "backup"}, {}});
+    tools.insert(
+        tools.end(),
+        {{"limit", {programs.deflateLimit, "Windows", "limit-backup.zip"}, {"limit-backup.zip"}},
+         {"zip", {"zip", "-q", "-6", "-r", "zip-backup.zip", "Windows"}, {"zip-backup.zip"}},
+         {"7zz",
+          {"7zz", "a", "-tzip", "-mx=5", "-mmt=on", "-bd", "-bso0", "7zz-backup.zip", "Windows"},
+          {"7zz-backup.zip"}},
+         {"cp", {"cp", "-r", "Windows", "Copy"}, {"Copy"}}});
+    return tools;
 }
 
-bool MeasureWorkload(const std::string& driver, const Workload& workload) {
+bool MeasureWorkload(const Programs& programs, const Workload& workload) {
     auto root = MakeDevice(workload.files, workload.bytes, false);
     if (!root)
         return false;
-    const auto apply = Alternate(*root, ApplyTools(driver), workload.rounds);
-    const auto backup = Alternate(*root, BackupTools(driver), workload.rounds);
-    // The same files backed up on one core, after the rounds above have read them all once.
+    const std::string& driver = programs.driver;
+    const auto apply = Alternate(*root, ApplyTools(programs), workload.rounds);
+    const auto backup = Alternate(*root, BackupTools(programs), workload.rounds);
+    // The same files backed up on all cores and on one, after the rounds above have read them.
+    const bool allCoresRan = RunIn(*root, {driver, "backup"}).has_value();
     const std::string allCores = ReadHostFile(*root / kBackup);
     const bool oneCore = RunIn(*root, {"taskset", "-c", "0", driver, "backup"}).has_value();
-    const bool identical = oneCore && ReadHostFile(*root / kBackup) == allCores;
+    const bool identical = allCoresRan && oneCore && ReadHostFile(*root / kBackup) == allCores;
     if (apply)
-        PrintRow("apply", workload, ApplyTools(driver), *apply);
+        PrintRow("apply", workload, ApplyTools(programs), *apply);
     if (backup)
-        PrintRow("backup", workload, BackupTools(driver), *backup);
+        PrintRow("backup", workload, BackupTools(programs), *backup);
     std::printf("%-6s %6s   backup on one core: %s\n", "", "",
                 identical ? "byte for byte the same archive" : "DIFFERENT");
     if (workload.files == 5000 && workload.bytes == 50 << 10) {
@@ -272,22 +327,63 @@ bool MeasureLetterCase(const std::string& driver) {
     return true;
 }
 
+// The peak memory of one apply and one backup of 40,000 images, small and large.
+bool MeasurePeaks(const Programs& programs) {
+    for (std::size_t bytes : {std::size_t(2) << 10, std::size_t(50) << 10}) {
+        const Workload workload{40000, bytes, 1};
+        auto root = MakeDevice(workload.files, workload.bytes, false);
+        if (!root)
+            return false;
+        const std::vector<Tool> applyTools = ApplyTools(programs);
+        const std::vector<Tool> backupTools = BackupTools(programs);
+        const std::size_t ours = programs.baseline.empty() ? 1 : 2;
+        const std::vector<Tool> tools[] = {{applyTools.begin(), applyTools.begin() + ours},
+                                           {backupTools.begin(), backupTools.begin() + ours}};
+        for (const std::vector<Tool>& operation : tools) {
+            const auto figures = Alternate(*root, operation, workload.rounds);
+            if (!figures)
+                return false;
+            for (std::size_t t = 0; t < operation.size(); ++t)
+                std::printf("%-6s %6d x %4zu KiB  %s %.3f s, peak %.1f MiB\n",
+                            operation[t].command[1].c_str(), workload.files, bytes >> 10,
+                            operation[t].label.c_str(), (*figures)[t].Median(),
+                            (*figures)[t].peakKilobytes / 1024.0);
+        }
+        std::fflush(stdout);
+        fs::remove_all(*root);
+    }
+    return true;
+}
+
 } // namespace
 
+// theme_bench [N | memory] [--baseline DRIVER]: every workload, the one of N images, or the
+// peak memory at 40,000 images; DRIVER is another build's theme_bench_driver, timed in turns
+// with ours.
 int main(int argc, char** argv) {
-    const std::string driver =
-        fs::absolute(fs::path(argv[0]).parent_path() / "theme_bench_driver").string();
+    const fs::path folder = fs::absolute(fs::path(argv[0]).parent_path());
+    Programs programs{(folder / "theme_bench_driver").string(), "",
+                      (folder / "inflate_limit").string(), (folder / "deflate_limit").string()};
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--baseline" && i + 1 < argc)
+            programs.baseline = fs::absolute(argv[++i]).string();
+        else
+            only = argv[i];
+    }
     std::printf("Devices in %s; seconds as median (min-max) of the rounds, peak memory of the "
-                "process; targets: apply <= 0.6x unzip, <= 0.8x 7zz; backup <= 0.3x zip, "
-                "<= 1.0x 7zz; peak <= 64 MiB.\n",
+                "process; targets in memory at 1,000 images and more: apply <= 1.5x limit, "
+                "backup <= 1.2x limit; backup < 7zz; peak <= 64 MiB.\n",
                 fs::temp_directory_path().c_str());
+    if (only == "memory")
+        return MeasurePeaks(programs) ? 0 : 1;
     bool measured = true;
     for (const Workload& workload : kWorkloads) {
-        if (argc > 1 && std::atoi(argv[1]) != workload.files)
+        if (!only.empty() && std::atoi(only.c_str()) != workload.files)
             continue;
-        measured = MeasureWorkload(driver, workload) && measured;
+        measured = MeasureWorkload(programs, workload) && measured;
     }
-    if (argc == 1)
-        measured = MeasureLetterCase(driver) && measured;
+    if (only.empty())
+        measured = MeasureLetterCase(programs.driver) && measured;
     return measured ? 0 : 1;
 }

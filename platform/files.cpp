@@ -11,8 +11,10 @@
 #include <csignal>
 #include <cstring>
 #include <cwchar>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <set>
 #include <sys/file.h>
@@ -45,6 +47,13 @@ DWORD AttributesOf(const fs::file_status& status) {
 fs::file_status StatusOf(const fs::path& host) {
     std::error_code ignored;
     return fs::status(host, ignored);
+}
+
+fs::file_status StatusOfMode(mode_t mode) {
+    const fs::file_type type = S_ISDIR(mode)   ? fs::file_type::directory
+                               : S_ISREG(mode) ? fs::file_type::regular
+                                               : fs::file_type::unknown;
+    return fs::file_status(type, fs::perms(mode & 07777));
 }
 
 bool IsLink(const fs::path& host) {
@@ -151,26 +160,46 @@ std::vector<FoundFile> FindFiles(const std::wstring& pattern) {
     const std::wstring folder =
         separator == std::wstring::npos ? L"" : pattern.substr(0, separator);
     const std::wstring wildcard = FoldCase(pattern.substr(separator + 1));
-    std::vector<FoundFile> found;
     auto host = HostPathOf(folder);
     if (!host || wildcard.empty())
-        return found;
-    std::error_code error;
-    for (fs::directory_iterator it(*host, error), end; !error && it != end; it.increment(error)) {
-        std::wstring name = FromUtf8Text(it->path().filename().string());
-        if (!MatchesWildcard(wildcard.c_str(), FoldCase(name).c_str()))
+        return {};
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(host->c_str()), &::closedir);
+    if (!listing)
+        return {};
+    // Each name's folded form is kept beside it, for the match and the sort alike.
+    std::vector<std::pair<std::wstring, FoundFile>> matches;
+    while (const dirent* entry = ::readdir(listing.get())) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
+        std::wstring name = FromUtf8Text(entry->d_name);
+        std::wstring folded = FoldCase(name);
+        if (!MatchesWildcard(wildcard.c_str(), folded.c_str()))
+            continue;
+        const int folderFd = ::dirfd(listing.get());
+        struct stat status {};
+        const bool link = entry->d_type == DT_LNK ||
+                          (entry->d_type == DT_UNKNOWN &&
+                           ::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                           S_ISLNK(status.st_mode));
         // A link leading out of the device root is not part of the device.
-        if (it->is_symlink() && !HostPathOf(folder + L"\\" + name))
+        if (link && !HostPathOf(folder + L"\\" + name))
             continue;
-        const fs::file_status status = StatusOf(it->path());
-        std::uint64_t size = fs::is_regular_file(status) ? it->file_size(error) : 0;
-        found.push_back({std::move(name), AttributesWithLinkOf(it->path()), size});
+        FoundFile found{std::move(name), INVALID_FILE_ATTRIBUTES, 0};
+        if (::fstatat(folderFd, entry->d_name, &status, 0) == 0) {
+            found.attributes = AttributesOf(StatusOfMode(status.st_mode));
+            if (link)
+                found.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+            found.size = S_ISREG(status.st_mode) ? std::uint64_t(status.st_size) : 0;
+        }
+        matches.emplace_back(std::move(folded), std::move(found));
     }
-    std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) {
-        const std::wstring foldedA = FoldCase(a.name), foldedB = FoldCase(b.name);
-        return foldedA != foldedB ? foldedA < foldedB : a.name < b.name;
+    std::sort(matches.begin(), matches.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second.name < b.second.name;
     });
+    std::vector<FoundFile> found;
+    found.reserve(matches.size());
+    for (auto& match : matches)
+        found.push_back(std::move(match.second));
     return found;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/device_path.h"
 #include "platform/host_files.h"
 #include "platform/text.h"
+#include "platform/worker_pool.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,7 +21,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -271,7 +271,7 @@ bool Exchanged(const fs::path& temporary, const fs::path& target) {
 }
 
 // On several threads: the storage of a removed file is freed outside its folder's lock, so
-// the removals of one folder overlap.
+// the removals of one folder overlap. When a thread fails, this one removes what is left.
 void RemoveHostFiles(const std::vector<std::string>& paths) {
     constexpr std::size_t kFilesPerThread = 64, kThreadsAtMost = 8;
     const std::size_t threads = std::min(kThreadsAtMost, paths.size() / kFilesPerThread + 1);
@@ -280,12 +280,9 @@ void RemoveHostFiles(const std::vector<std::string>& paths) {
         for (std::size_t i; (i = next++) < paths.size();)
             RemoveHostFile(paths[i]);
     };
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(remove);
-    remove();
-    for (auto& helper : helpers)
-        helper.join();
+    if (RunWorkers(threads - 1, remove, remove, [] {}))
+        for (const std::string& path : paths)
+            RemoveHostFile(path);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/files.h"
 #include "platform/host_files.h"
 #include "platform/text.h"
+#include "platform/worker_pool.h"
 #include "platform/zip/archive_kit.h"
 #include "platform/zip/archive_state.h"
 
@@ -18,7 +19,6 @@
 #include <optional>
 #include <set>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -262,7 +262,8 @@ ArchiveResult StageEntry(int archive, const StagingJob& job, std::uint64_t offse
 }
 
 // Runs the jobs on worker threads and reports each one written to written(k) on this thread,
-// in job order. Stops at the first failure.
+// in job order. Stops at the first failure; an exception, written's included, is a failed
+// write.
 class StagingRun {
 public:
     StagingRun(ArchiveState& state, const std::vector<StagingJob>& jobs, StagedFiles& batch)
@@ -270,9 +271,15 @@ public:
 
     ArchiveResult Run(const std::function<void(std::size_t)>& written) {
         const std::size_t threads = std::min<std::size_t>(WorkerThreads(), m_jobs.size());
-        std::vector<std::thread> workers;
-        for (std::size_t i = 0; i < threads; ++i)
-            workers.emplace_back([this] { Work(); });
+        if (RunWorkers(
+                threads, [this] { Work(); }, [&] { Report(written); },
+                [this] { Stop(ARCHIVE_WRITE_FAILED); }))
+            return ARCHIVE_WRITE_FAILED;
+        return m_result;
+    }
+
+private:
+    void Report(const std::function<void(std::size_t)>& written) {
         std::unique_lock lock(m_mutex);
         for (std::size_t next = 0; next < m_jobs.size() && m_result == ARCHIVE_OK; ++next) {
             m_changed.wait(lock, [&] { return m_done[next] || m_result != ARCHIVE_OK; });
@@ -282,25 +289,28 @@ public:
             written(next);
             lock.lock();
         }
-        lock.unlock();
-        for (auto& worker : workers)
-            worker.join();
-        return m_result;
     }
 
-private:
     void Work() {
         Buffers buffers;
         for (std::size_t k; (k = m_next++) < m_jobs.size();) {
             const ArchiveResult result = m_jobs[k].entry ? Stage(m_jobs[k], buffers) : ARCHIVE_OK;
-            std::lock_guard lock(m_mutex);
-            if (result != ARCHIVE_OK && m_result == ARCHIVE_OK) {
-                m_result = result;
-                m_next = m_jobs.size();
+            if (result != ARCHIVE_OK) {
+                Stop(result);
+                return;
             }
+            std::lock_guard lock(m_mutex);
             m_done[k] = true;
             m_changed.notify_all();
         }
+    }
+
+    void Stop(ArchiveResult result) {
+        std::lock_guard lock(m_mutex);
+        if (m_result == ARCHIVE_OK)
+            m_result = result;
+        m_next = m_jobs.size();
+        m_changed.notify_all();
     }
 
     // Where the data begins is minizip's to find, one thread at a time, while the others

@@ -17,7 +17,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -244,13 +243,6 @@ zlib_filefunc64_def HostFileFunctions() {
 
 bool IsWholeName(const std::wstring& name) {
     return name.size() < ARCHIVE_NAME_CHARS && name.find(L'\0') == std::wstring::npos;
-}
-
-unsigned WorkerThreads() {
-    cpu_set_t cores;
-    if (sched_getaffinity(0, sizeof cores, &cores) != 0)
-        return 1;
-    return unsigned(std::max(1, CPU_COUNT(&cores)));
 }
 
 const IndexedEntry* EntryAt(ArchiveHandle handle, int index) {

@@ -69,8 +69,6 @@ bool RefusesWriting(DWORD attributes);
 zlib_filefunc64_def HostFileFunctions();
 // Shorter than ARCHIVE_NAME_CHARS and without a NUL.
 bool IsWholeName(const std::wstring& name);
-// The cores this process may run on: workers follow them.
-unsigned WorkerThreads();
 
 // The folder of a path's device path and its last component; either may be empty.
 std::wstring ParentFolderOf(const std::wstring& path);

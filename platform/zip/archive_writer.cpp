@@ -2,6 +2,7 @@
 #include "platform/files.h"
 #include "platform/host_files.h"
 #include "platform/text.h"
+#include "platform/worker_pool.h"
 #include "platform/zip/archive_kit.h"
 #include "platform/zip/archive_state.h"
 
@@ -20,7 +21,6 @@
 #include <optional>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -345,14 +345,22 @@ public:
     ArchiveFilling(ArchiveState& state, std::vector<SourceFile>& files)
         : m_state(state), m_files(files), m_packed(files.size()) {}
 
+    // An exception, added's included, is a failed write: the archive is then incomplete.
     ArchiveResult Run(const std::function<void(std::size_t, ArchiveResult, DWORD)>& added) {
         const std::size_t threads = std::min<std::size_t>(WorkerThreads(), m_files.size());
         m_aheadFilesAtMost = kAheadFilesPerWorker * std::max<std::size_t>(threads, 1);
-        std::vector<std::thread> workers;
-        for (std::size_t i = 0; i < threads; ++i)
-            workers.emplace_back([this] { Work(); });
         ArchiveResult overall = ARCHIVE_OK;
-        for (std::size_t k = 0; k < m_files.size(); ++k) {
+        if (RunWorkers(
+                threads, [this] { Work(); }, [&] { overall = WriteAll(added); },
+                [this] { Stop(); }))
+            return ARCHIVE_WRITE_FAILED;
+        return overall;
+    }
+
+private:
+    ArchiveResult WriteAll(const std::function<void(std::size_t, ArchiveResult, DWORD)>& added) {
+        ArchiveResult overall = ARCHIVE_OK;
+        for (std::size_t k = 0; k < m_files.size() && !Stopped(); ++k) {
             Schedule(k);
             ArchiveResult result = m_files[k].found;
             if (result == ARCHIVE_OK)
@@ -367,12 +375,24 @@ public:
             m_finished = true;
         }
         m_work.notify_all();
-        for (auto& worker : workers)
-            worker.join();
         return overall;
     }
 
-private:
+    // Ends the workers at once, queued files or not, and the writer's wait for one.
+    void Stop() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_finished = m_stopped = true;
+        }
+        m_work.notify_all();
+        m_ready.notify_all();
+    }
+
+    bool Stopped() {
+        std::lock_guard lock(m_mutex);
+        return m_stopped;
+    }
+
     bool Ahead(std::size_t k) const { return m_files[k].status.stx_size <= kAheadBytes; }
 
     // Queues files up to kAheadBytes beyond the one written now.
@@ -398,7 +418,7 @@ private:
         for (;;) {
             std::unique_lock lock(m_mutex);
             m_work.wait(lock, [&] { return m_finished || !m_queue.empty(); });
-            if (m_queue.empty())
+            if (m_stopped || m_queue.empty())
                 return;
             const std::size_t k = m_queue.front();
             m_queue.pop_front();
@@ -424,7 +444,9 @@ private:
         {
             std::unique_lock lock(m_mutex);
             m_writing = k;
-            m_ready.wait(lock, [&] { return m_packed[k].ready; });
+            m_ready.wait(lock, [&] { return m_packed[k].ready || m_stopped; });
+            if (m_stopped)
+                return ARCHIVE_WRITE_FAILED;
             packed = std::move(m_packed[k]);
             m_aheadBytes -= m_files[k].status.stx_size;
             --m_aheadFiles;
@@ -467,6 +489,7 @@ private:
     std::size_t m_aheadFiles = 0;
     std::size_t m_aheadFilesAtMost = 0;
     bool m_finished = false;
+    bool m_stopped = false;
 };
 
 } // namespace

@@ -229,6 +229,29 @@ TEST_F(ArchiveExtraction, AStagedEntryThatFailsStopsTheBatch) {
     EXPECT_EQ(FolderListing(device.Host(L"\\Out")), std::vector<std::string>{});
 }
 
+// A progress callback that throws part-way ends the workers and fails the batch, which then
+// leaves nothing behind and the old files as they were.
+TEST_F(ArchiveExtraction, AThrowingCallbackFailsTheBatch) {
+    std::vector<ZipEntry> entries;
+    std::vector<ArchiveItemTarget> extractions;
+    for (int i = 0; i < 200; ++i) {
+        entries.push_back({"e" + std::to_string(i), Noise(2000)});
+        extractions.push_back({i, L"\\Out\\hh_" + std::to_wstring(i)});
+    }
+    device.WriteFile(L"\\Out\\hh_0", "old");
+    ASSERT_TRUE(Open(entries));
+    StagedFiles batch;
+    EXPECT_EQ(StageArchiveItems(m_handle, extractions, batch,
+                                [](std::size_t k) {
+                                    if (k == 20)
+                                        throw std::runtime_error("progress");
+                                }),
+              ARCHIVE_WRITE_FAILED);
+    batch.Discard();
+    EXPECT_EQ(FolderListing(device.Host(L"\\Out")), std::vector<std::string>{"hh_0"});
+    EXPECT_EQ(device.ReadFile(L"\\Out\\hh_0"), "old");
+}
+
 // The device root is root/device here, so that root/outside lies just beyond it.
 class ArchiveConfinement : public ArchiveExtraction {
 protected:

@@ -241,4 +241,23 @@ TEST_F(ArchiveWriting, AllCoresWriteTheArchiveOneCoreWrites) {
     EXPECT_EQ(ReadZipDirectory(device.Host(L"\\all.zip")).size(), sources.size() - 1);
 }
 
+// A progress callback that throws part-way ends the workers, writes nothing and says so.
+TEST_F(ArchiveWriting, AThrowingCallbackFailsTheArchiveAndKeepsTheOldOne) {
+    device.WriteFile(L"\\out.zip", "the old archive");
+    std::vector<ArchiveSource> sources;
+    for (int i = 0; i < 200; ++i)
+        sources.push_back({L"f" + std::to_wstring(i), L"\\source.bin"});
+    ArchiveHandle writer = CreateArchive(L"\\out.zip");
+    ASSERT_TRUE(writer);
+    EXPECT_EQ(AddFilesToArchive(writer, sources,
+                                [](std::size_t k, ArchiveResult, DWORD) {
+                                    if (k == 20)
+                                        throw std::runtime_error("progress");
+                                }),
+              ARCHIVE_WRITE_FAILED);
+    EXPECT_EQ(CloseArchiveWriter(writer), ARCHIVE_WRITE_FAILED);
+    EXPECT_EQ(device.ReadFile(L"\\out.zip"), "the old archive");
+    EXPECT_EQ(FindFiles(L"\\*").size(), 2u); // out.zip and source.bin, no temporary
+}
+
 } // namespace

@@ -64,20 +64,6 @@ bool CreateFolders(std::wstring folder) {
     return CreateDirectory(folder);
 }
 
-// Where an entry's stored bytes begin: past its local header, which minizip checks against
-// the central directory.
-std::optional<std::uint64_t> DataOffsetOf(unzFile file, const IndexedEntry& entry) {
-    unz64_file_pos position = entry.position;
-    if (entry.method != 0 && entry.method != Z_DEFLATED)
-        return std::nullopt;
-    if (unzGoToFilePos64(file, &position) != UNZ_OK ||
-        unzOpenCurrentFile2(file, nullptr, nullptr, 1) != UNZ_OK)
-        return std::nullopt;
-    const std::uint64_t offset = unzGetCurrentFileZStreamPos64(file);
-    unzCloseCurrentFile(file);
-    return offset;
-}
-
 // The stored bytes of one entry, read at their offset so that no shared file position is
 // involved, and never past the entry's compressed size.
 class StoredBytes {
@@ -203,7 +189,7 @@ ArchiveResult DataOffsetFor(const ArchiveState& state, const IndexedEntry& entry
                             std::uint64_t& offset) {
     if (entry.nameRefused || entry.encrypted)
         return ARCHIVE_DATA_ERROR;
-    const auto found = DataOffsetOf(static_cast<unzFile>(state.file), entry);
+    const auto found = DataOffsetOf(state.fd, entry);
     if (!found)
         return ARCHIVE_DATA_ERROR;
     offset = *found;
@@ -313,20 +299,13 @@ private:
         m_changed.notify_all();
     }
 
-    // Where the data begins is minizip's to find, one thread at a time, while the others
-    // inflate what they found.
     ArchiveResult Stage(const StagingJob& job, Buffers& buffers) {
         std::uint64_t offset = 0;
-        ArchiveResult found;
-        {
-            std::lock_guard lock(m_finding);
-            found = DataOffsetFor(m_state, *job.entry, offset);
-        }
+        const ArchiveResult found = DataOffsetFor(m_state, *job.entry, offset);
         return found == ARCHIVE_OK ? StageEntry(m_state.fd, job, offset, m_batch, buffers) : found;
     }
 
     ArchiveState& m_state;
-    std::mutex m_finding;
     const std::vector<StagingJob>& m_jobs;
     StagedFiles& m_batch;
     std::atomic<std::size_t> m_next = 0;

@@ -7,16 +7,17 @@
 #include "platform/host_files.h"
 #include "platform/text.h"
 
-#include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -165,72 +166,178 @@ std::uint64_t LittleEndian64(const unsigned char* bytes) {
     return LittleEndian(bytes, 4) | std::uint64_t(LittleEndian(bytes + 4, 4)) << 32;
 }
 
-// A size of 0xFFFFFFFF stands for the 64-bit one in the zip64 field, which holds the
-// uncompressed size first and the compressed size next, each only where it stands in. minizip
-// leaves both at 0xFFFFFFFF here.
-void ReadZip64Sizes(const unsigned char* extra, std::size_t extraSize, unz_file_info64& info) {
+// A size or offset of 0xFFFFFFFF stands for the 64-bit one in the zip64 field, which holds
+// the uncompressed size, the compressed size and the local header's offset in that order, each
+// only where it stands in.
+void ReadZip64Fields(const unsigned char* extra, std::size_t extraSize, unz_file_info64& info,
+                     ZPOS64_T& localHeader) {
     constexpr std::uint64_t kStandsIn = 0xFFFFFFFF;
-    ForEachExtraField(extra, extraSize,
-                      [&](unsigned id, const unsigned char* data, std::size_t size) {
-                          if (id != kZip64FieldId)
-                              return;
-                          std::size_t offset = 0;
-                          for (ZPOS64_T* field : {&info.uncompressed_size, &info.compressed_size}) {
-                              if (*field != kStandsIn || offset + 8 > size)
-                                  continue;
-                              *field = LittleEndian64(data + offset);
-                              offset += 8;
-                          }
-                      });
+    ForEachExtraField(
+        extra, extraSize, [&](unsigned id, const unsigned char* data, std::size_t size) {
+            if (id != kZip64FieldId)
+                return;
+            std::size_t offset = 0;
+            for (ZPOS64_T* field : {&info.uncompressed_size, &info.compressed_size, &localHeader}) {
+                if (*field != kStandsIn || offset + 8 > size)
+                    continue;
+                *field = LittleEndian64(data + offset);
+                offset += 8;
+            }
+        });
 }
 
-// The whole central directory, read once so that later lookups never scan it again.
-bool IndexEntries(unzFile file, std::vector<IndexedEntry>& entries) {
-    std::vector<char> name(0x10000);
-    std::vector<unsigned char> extra(0x10000);
-    int status = unzGoToFirstFile(file);
-    for (; status == UNZ_OK; status = unzGoToNextFile(file)) {
-        unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(file, &info, name.data(), name.size(), extra.data(),
-                                    extra.size(), nullptr, 0) != UNZ_OK)
+bool ReadAt(int fd, std::uint64_t offset, unsigned char* into, std::size_t size) {
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, into, size, off_t(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
             return false;
-        IndexedEntry entry;
-        if (unzGetFilePos64(file, &entry.position) != UNZ_OK)
-            return false;
-        ReadZip64Sizes(extra.data(), info.size_file_extra, info);
-        const std::string raw(name.data(), info.size_filename);
-        entry.item.index = int(entries.size());
-        entry.item.name = CleanedName(DecodedName(raw, info.flag));
-        entry.item.attributes = AttributesOf(info);
-        ReadTimes(info.tmu_date, extra.data(), info.size_file_extra, entry.item);
-        entry.nameRefused = !IsWholeName(entry.item.name);
-        entry.item.compressedSize = std::int64_t(info.compressed_size);
-        entry.item.uncompressedSize = std::int64_t(info.uncompressed_size);
-        entry.crc = std::uint32_t(info.crc);
-        entry.method = unsigned(info.compression_method);
-        entry.folder = (!raw.empty() && (raw.back() == '/' || raw.back() == '\\')) ||
-                       (entry.item.attributes & FILE_ATTRIBUTE_DIRECTORY);
-        entry.encrypted = info.flag & kFlagEncrypted;
-        entries.push_back(std::move(entry));
+        into += got;
+        size -= std::size_t(got);
+        offset += std::uint64_t(got);
     }
-    return status == UNZ_END_OF_LIST_OF_FILE;
+    return true;
 }
 
-// minizip never finds an end record at the very start of the file, which is all that an
-// archive without entries holds.
-bool IsArchiveWithoutEntries(const fs::path& host) {
-    std::error_code error;
-    const auto size = fs::file_size(host, error);
-    if (error || size < 22 || size > 22 + 0xFFFF)
+constexpr std::uint32_t kEndSignature = 0x06054B50;
+constexpr std::uint32_t kZip64EndSignature = 0x06064B50;
+constexpr std::uint32_t kZip64LocatorSignature = 0x07064B50;
+constexpr std::uint32_t kCentralSignature = 0x02014B50;
+constexpr std::size_t kEndSize = 22, kZip64EndSize = 56, kZip64LocatorSize = 20;
+constexpr std::size_t kCentralSize = 46;
+
+// Where the central directory lies and how many entries it holds.
+struct Directory {
+    std::uint64_t entries = 0;
+    std::uint64_t size = 0;
+    std::uint64_t offset = 0; // in the file, past whatever stands before the archive
+    std::uint64_t shift = 0;  // the bytes before the archive, which its offsets leave out
+};
+
+// The zip64 end record that the locator just before the end record points to, if any.
+std::optional<Directory> Zip64DirectoryOf(int fd, const unsigned char* locator) {
+    if (LittleEndian(locator, 4) != kZip64LocatorSignature || LittleEndian(locator + 4, 4) != 0 ||
+        LittleEndian(locator + 16, 4) > 1)
+        return std::nullopt;
+    const std::uint64_t at = LittleEndian64(locator + 8);
+    unsigned char record[kZip64EndSize];
+    if (!ReadAt(fd, at, record, sizeof record) || LittleEndian(record, 4) != kZip64EndSignature ||
+        LittleEndian(record + 16, 4) != 0 || LittleEndian(record + 20, 4) != 0 ||
+        LittleEndian64(record + 24) != LittleEndian64(record + 32))
+        return std::nullopt;
+    Directory directory{LittleEndian64(record + 32), LittleEndian64(record + 40),
+                        LittleEndian64(record + 48), at};
+    return directory;
+}
+
+// The end record is the last one in the file's final 64 KiB, where its comment may follow it.
+// The directory must end where the records that follow it begin; whatever stands before the
+// archive shifts every offset.
+std::optional<Directory> DirectoryOf(int fd, std::uint64_t fileSize) {
+    const std::size_t tailSize =
+        std::size_t(std::min<std::uint64_t>(fileSize, 0xFFFF + kEndSize + kZip64LocatorSize));
+    std::vector<unsigned char> tail(tailSize);
+    if (tailSize < kEndSize || !ReadAt(fd, fileSize - tailSize, tail.data(), tailSize))
+        return std::nullopt;
+    std::size_t end = tailSize - kEndSize + 1;
+    do
+        --end;
+    while (end > 0 && LittleEndian(tail.data() + end, 4) != kEndSignature);
+    const unsigned char* record = tail.data() + end;
+    if (LittleEndian(record, 4) != kEndSignature)
+        return std::nullopt;
+    std::uint64_t at = fileSize - tailSize + end;
+    std::optional<Directory> directory;
+    if (end >= kZip64LocatorSize)
+        directory = Zip64DirectoryOf(fd, record - kZip64LocatorSize);
+    if (directory) {
+        at = directory->shift;
+    } else {
+        if (LittleEndian(record + 4, 2) != 0 || LittleEndian(record + 6, 2) != 0 ||
+            LittleEndian(record + 8, 2) != LittleEndian(record + 10, 2))
+            return std::nullopt;
+        directory = Directory{LittleEndian(record + 10, 2), LittleEndian(record + 12, 4),
+                              LittleEndian(record + 16, 4), 0};
+    }
+    if (directory->offset > at || directory->size > at - directory->offset)
+        return std::nullopt;
+    directory->shift = at - (directory->offset + directory->size);
+    directory->offset += directory->shift;
+    return directory;
+}
+
+tm_unz DosTimeOf(std::uint32_t dosDate) {
+    const std::uint32_t date = dosDate >> 16;
+    tm_unz time{};
+    time.tm_mday = date & 0x1F;
+    time.tm_mon = ((date & 0x1E0) >> 5) - 1;
+    time.tm_year = ((date & 0xFE00) >> 9) + 1980;
+    time.tm_hour = (dosDate & 0xF800) >> 11;
+    time.tm_min = (dosDate & 0x7E0) >> 5;
+    time.tm_sec = 2 * (dosDate & 0x1F);
+    return time;
+}
+
+IndexedEntry EntryOf(const unsigned char* record, std::size_t index, std::uint64_t shift) {
+    unz_file_info64 info{};
+    info.version = LittleEndian(record + 4, 2);
+    info.flag = LittleEndian(record + 8, 2);
+    info.compression_method = LittleEndian(record + 10, 2);
+    info.crc = LittleEndian(record + 16, 4);
+    info.compressed_size = LittleEndian(record + 20, 4);
+    info.uncompressed_size = LittleEndian(record + 24, 4);
+    info.external_fa = LittleEndian(record + 38, 4);
+    const std::size_t nameSize = LittleEndian(record + 28, 2);
+    const std::size_t extraSize = LittleEndian(record + 30, 2);
+    const unsigned char* extra = record + kCentralSize + nameSize;
+    ZPOS64_T localHeader = LittleEndian(record + 42, 4);
+    ReadZip64Fields(extra, extraSize, info, localHeader);
+    IndexedEntry entry;
+    entry.localHeader = localHeader + shift;
+    entry.nameSize = std::uint16_t(nameSize);
+    const std::string raw(reinterpret_cast<const char*>(record + kCentralSize), nameSize);
+    entry.item.index = int(index);
+    entry.item.name = CleanedName(DecodedName(raw, info.flag));
+    entry.item.attributes = AttributesOf(info);
+    ReadTimes(DosTimeOf(LittleEndian(record + 12, 4)), extra, extraSize, entry.item);
+    entry.nameRefused = !IsWholeName(entry.item.name);
+    entry.item.compressedSize = std::int64_t(info.compressed_size);
+    entry.item.uncompressedSize = std::int64_t(info.uncompressed_size);
+    entry.crc = std::uint32_t(info.crc);
+    entry.method = unsigned(info.compression_method);
+    entry.folder = (!raw.empty() && (raw.back() == '/' || raw.back() == '\\')) ||
+                   (entry.item.attributes & FILE_ATTRIBUTE_DIRECTORY);
+    entry.encrypted = info.flag & kFlagEncrypted;
+    return entry;
+}
+
+// The whole central directory, read in one block and indexed once, so that later lookups
+// never read it again. Every record must lie whole inside the directory.
+bool IndexEntries(int fd, std::vector<IndexedEntry>& entries) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
         return false;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(host.c_str(), "rb"),
-                                                         &std::fclose);
-    unsigned char record[22];
-    if (!file || std::fread(record, 1, sizeof record, file.get()) != sizeof record)
+    const auto directory = DirectoryOf(fd, std::uint64_t(status.st_size));
+    if (!directory || directory->entries > directory->size / kCentralSize)
         return false;
-    const bool noEntries = LittleEndian(record + 8, 2) == 0 && LittleEndian(record + 10, 2) == 0;
-    return LittleEndian(record, 4) == 0x06054B50 && noEntries &&
-           22 + LittleEndian(record + 20, 2) == size;
+    std::vector<unsigned char> block(std::size_t(directory->size));
+    if (!ReadAt(fd, directory->offset, block.data(), block.size()))
+        return false;
+    entries.reserve(std::size_t(directory->entries));
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < directory->entries; ++k) {
+        const unsigned char* record = block.data() + at;
+        if (block.size() - at < kCentralSize || LittleEndian(record, 4) != kCentralSignature)
+            return false;
+        const std::size_t recordSize = kCentralSize + LittleEndian(record + 28, 2) +
+                                       LittleEndian(record + 30, 2) + LittleEndian(record + 32, 2);
+        if (block.size() - at < recordSize)
+            return false;
+        entries.push_back(EntryOf(record, k, directory->shift));
+        at += recordSize;
+    }
+    return true;
 }
 
 } // namespace
@@ -245,6 +352,29 @@ bool IsWholeName(const std::wstring& name) {
     return name.size() < ARCHIVE_NAME_CHARS && name.find(L'\0') == std::wstring::npos;
 }
 
+std::optional<std::uint64_t> DataOffsetOf(int fd, const IndexedEntry& entry) {
+    constexpr std::uint32_t kLocalSignature = 0x04034B50;
+    constexpr std::uint32_t kStandsIn = 0xFFFFFFFF;
+    constexpr unsigned kSizesFollowData = 1 << 3;
+    unsigned char header[30];
+    if ((entry.method != 0 && entry.method != Z_DEFLATED) ||
+        !ReadAt(fd, entry.localHeader, header, sizeof header) ||
+        LittleEndian(header, 4) != kLocalSignature || LittleEndian(header + 8, 2) != entry.method ||
+        LittleEndian(header + 26, 2) != entry.nameSize)
+        return std::nullopt;
+    // Sizes and CRC written after the data leave the header's own at zero.
+    if (!(LittleEndian(header + 6, 2) & kSizesFollowData)) {
+        const std::uint32_t compressed = LittleEndian(header + 18, 4);
+        const std::uint32_t uncompressed = LittleEndian(header + 22, 4);
+        if (LittleEndian(header + 14, 4) != entry.crc ||
+            (compressed != kStandsIn && compressed != std::uint64_t(entry.item.compressedSize)) ||
+            (uncompressed != kStandsIn &&
+             uncompressed != std::uint64_t(entry.item.uncompressedSize)))
+            return std::nullopt;
+    }
+    return entry.localHeader + sizeof header + entry.nameSize + LittleEndian(header + 28, 2);
+}
+
 const IndexedEntry* EntryAt(ArchiveHandle handle, int index) {
     if (index < 0 || std::size_t(index) >= handle->entries.size())
         return nullptr;
@@ -255,19 +385,13 @@ ArchiveHandle OpenArchiveForReading(const std::wstring& archivePath, const char*
     const auto host = HostPathOf(archivePath);
     if (!host)
         return nullptr;
-    zlib_filefunc64_def functions = HostFileFunctions();
-    unzFile file = unzOpen2_64(host->c_str(), &functions);
-    if (!file && !IsArchiveWithoutEntries(*host))
-        return nullptr;
     auto state = std::make_unique<ArchiveState>();
     state->reader = true;
-    state->file = file;
-    state->fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
-    if (state->fd < 0 || (file && !IndexEntries(file, state->entries))) {
-        if (state->fd >= 0)
-            ::close(state->fd);
-        if (file)
-            unzClose(file);
+    state->fd = ::open(host->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (state->fd < 0)
+        return nullptr;
+    if (!IndexEntries(state->fd, state->entries)) {
+        ::close(state->fd);
         return nullptr;
     }
     return state.release();
@@ -304,10 +428,9 @@ ArchiveResult CloseArchiveReader(ArchiveHandle handle) {
         return ARCHIVE_BAD_ARGUMENT;
     if (!handle->reader)
         return ARCHIVE_WRONG_KIND;
-    const int status = handle->file ? unzClose(static_cast<unzFile>(handle->file)) : UNZ_OK;
     ::close(handle->fd);
     delete handle;
-    return status == UNZ_OK ? ARCHIVE_OK : ARCHIVE_READ_FAILED;
+    return ARCHIVE_OK;
 }
 
 } // namespace ce

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,7 +27,8 @@ constexpr unsigned short kExtendedTimestampId = 0x5455; // "UT"
 constexpr std::size_t kBlockSize = 128 * 1024;
 
 struct IndexedEntry {
-    unz64_file_pos position{};
+    std::uint64_t localHeader = 0; // where its local header begins in the file
+    std::uint16_t nameSize = 0;    // which the local header must repeat
     ArchiveItem item;
     std::uint32_t crc = 0;
     bool folder = false;
@@ -51,7 +53,7 @@ struct ResolvedFolder {
 
 struct ArchiveState {
     bool reader = false;
-    void* file = nullptr; // unzFile for a reader, zipFile for a writer
+    void* file = nullptr; // a writer's zipFile
     int fd = -1;          // a reader's archive, for reading entry data at its offset
     std::vector<IndexedEntry> entries;
     Buffers buffers;
@@ -75,6 +77,10 @@ std::wstring ParentFolderOf(const std::wstring& path);
 std::wstring FileNameOf(const std::wstring& path);
 // A folder resolved and listed once per handle; null when the layer does not resolve it.
 ResolvedFolder* FolderOf(ArchiveState& state, const std::wstring& folderPath);
+
+// Where an entry's stored bytes begin in the archive fd: past its local header, which must
+// agree with the central directory; nothing for an unknown method or a header that does not.
+std::optional<std::uint64_t> DataOffsetOf(int fd, const IndexedEntry& entry);
 
 // Null for an index outside the entries.
 const IndexedEntry* EntryAt(ArchiveHandle handle, int index);

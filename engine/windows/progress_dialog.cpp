@@ -29,6 +29,11 @@ CVorlin2DConfigProgressDlg::~CVorlin2DConfigProgressDlg() {
     m_timer.Stop();
 }
 
+bool CVorlin2DConfigProgressDlg::Destroy() {
+    m_timer.Stop();
+    return wxDialog::Destroy();
+}
+
 void CVorlin2DConfigProgressDlg::StartProgress(const wxString& text, int low, int high) {
     m_nRangeLow = low;
     m_nCurrentPosition = low;

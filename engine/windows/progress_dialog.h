@@ -14,6 +14,8 @@ class CVorlin2DConfigProgressDlg : public wxDialog {
 public:
     explicit CVorlin2DConfigProgressDlg(wxWindow* parent);
     ~CVorlin2DConfigProgressDlg() override;
+    // The window is deleted once its pending events are handled; it shows nothing more.
+    bool Destroy() override;
 
     // Creates and shows the window centred over the parent with the text as its caption;
     // the program's other windows take no input until HideProgress.

@@ -4,6 +4,7 @@
 #include "resources/progress_dialog_layout.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
@@ -125,11 +126,13 @@ TEST_F(ProgressDialog, ClosingFreezesTheDialogAndCancelsTheSteps) {
     EXPECT_EQ(Bar().GetValue(), 2);
 }
 
-// Progress dialog windows that exist now. Other tests' frames are destroyed only when events
-// are next handled, so the program's whole window count moves under an operation's pump.
-size_t ProgressDialogWindows() {
-    return std::count_if(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), [](wxWindow* window) {
-        return dynamic_cast<CVorlin2DConfigProgressDlg*>(window) != nullptr;
+// Progress dialog windows that exist now, and of them those destroyed, which are deleted
+// only when events are next handled. Other tests' frames go the same way, so the program's
+// whole window count moves under an operation's pump.
+size_t ProgressDialogWindows(bool destroyed = false) {
+    return std::count_if(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), [&](wxWindow* window) {
+        return dynamic_cast<CVorlin2DConfigProgressDlg*>(window) != nullptr &&
+               wxTheApp->IsScheduledForDestruction(window) == destroyed;
     });
 }
 
@@ -144,6 +147,20 @@ TEST_F(ProgressDialog, OperationShowsADialogOnlyWhileTheSwitchIsOn) {
         EXPECT_EQ(ProgressDialogWindows(), 0u);
         EXPECT_TRUE(parent->IsEnabled());
     }
+}
+
+// An event still queued for the dialog when its operation ends reaches a live window: the
+// dialog is destroyed, not deleted, and goes once the program is idle.
+TEST_F(ProgressDialog, AnEndedOperationsDialogIsDestroyedAndGoesWhenIdle) {
+    g_engine.showProgressDialog = true;
+    {
+        OperationProgress progress(L"Building", 0, 3);
+        progress.Step(L"one", 1);
+    }
+    EXPECT_EQ(ProgressDialogWindows(true), 1u);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(ProgressDialogWindows(true), 0u);
+    EXPECT_EQ(ProgressDialogWindows(), 0u);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/windows/progress_dialog.h"
 #include "tests/support/dialog_script.h"
 
+#include <wx/app.h>
 #include <wx/eventfilter.h>
 #include <wx/stattext.h>
 #include <wx/xrc/xmlres.h>
@@ -79,7 +80,8 @@ TEST_F(ThemeGui, ProgressShowsThemeNamesAsTheyAre) {
          {"Building V2D file list", "Applying theme: 100% %s%n", "Backing up theme files"})
         EXPECT_EQ(seen.captions.count(caption), 1u) << caption;
     for (wxWindow* window : wxTopLevelWindows)
-        EXPECT_EQ(dynamic_cast<CVorlin2DConfigProgressDlg*>(window), nullptr);
+        EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(window) ||
+                    dynamic_cast<CVorlin2DConfigProgressDlg*>(window) == nullptr);
 }
 
 } // namespace

@@ -53,10 +53,14 @@ std::wstring GetPathToHTCHomeSettingsXmlFileActual() {
 }
 
 std::wstring GetPathToHTCHomeSettingsXmlFileWorking() {
-    std::wstring path = InApplicationFolder(L"\\HTCHomeSettings-WorkingCopy.xml");
+    std::wstring path = WorkingCopyFile();
     if (!g_engine.workingCopyActive)
         BeginSettingsEdit();
     return path;
+}
+
+std::wstring WorkingCopyFile() {
+    return InApplicationFolder(L"\\HTCHomeSettings-WorkingCopy.xml");
 }
 
 std::wstring GetPathToHTCHomeSettingsXmlFileBackup() {

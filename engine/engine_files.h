@@ -14,6 +14,8 @@ std::wstring GetThemesFolder();
 std::wstring GetPathToHTCHomeSettingsXmlFileActual();
 // Asking for this path opens the settings edit.
 std::wstring GetPathToHTCHomeSettingsXmlFileWorking();
+// The same path without opening the edit.
+std::wstring WorkingCopyFile();
 std::wstring GetPathToHTCHomeSettingsXmlFileBackup();
 // The backup's path while no active-theme file exists.
 std::wstring GetPathToHTCHomeSettingsXmlFileActiveTheme();

@@ -71,6 +71,14 @@ bool RestoreSettings() {
     return CommitWorkingCopy();
 }
 
+void RemoveLeftWorkingCopy() {
+    if (g_engine.workingCopyActive)
+        return;
+    std::wstring working = WorkingCopyFile();
+    ce::SetFileAttributes(working, ce::FILE_ATTRIBUTE_NORMAL);
+    ce::DeleteFile(working);
+}
+
 void NoteSettingsFileWritten(const std::wstring& path, bool written) {
     // A later write that works does not bring back what the failed one left out, so one
     // failure keeps the edit from being committed. Only an open edit's working copy counts;

@@ -15,6 +15,9 @@ bool CommitWorkingCopy();
 bool BackupSettings(bool force);
 // Puts the backup in place of the live file as a committed edit; false when it could not.
 bool RestoreSettings();
+// Removes the working copy that a run which ended with its edit open left behind, unless this
+// run has an edit open; for a program's start.
+void RemoveLeftWorkingCopy();
 // Every write of a settings file reports here, so that a working copy that could not be
 // written whole is never committed.
 void NoteSettingsFileWritten(const std::wstring& path, bool written);

@@ -311,10 +311,8 @@ DeviceState StateOf(const fs::path& root) {
     DeviceState state;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const std::string relative = entry.path().lexically_relative(root).string();
-        // Locks stay, and so does the working copy of an edit a killed run left open: the next
-        // edit copies the live file over it before anything reads it.
-        if (!entry.is_regular_file() || relative.ends_with(".lock") ||
-            relative.ends_with("HTCHomeSettings-WorkingCopy.xml"))
+        // Locks stay.
+        if (!entry.is_regular_file() || relative.ends_with(".lock"))
             continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::string bytes(std::istreambuf_iterator<char>(in), {});

@@ -1,5 +1,6 @@
 #include "tests/engine/engine_fixture.h"
 
+#include "engine/recovery.h"
 #include "engine/settings_edit.h"
 
 namespace {
@@ -30,6 +31,23 @@ TEST_F(SettingsEdit, CommitWithoutAnOpenEditLeavesEverythingAlone) {
     CommitWorkingCopy();
     EXPECT_EQ(device.ReadFile(LIVE), LIVE_TEXT);
     EXPECT_EQ(device.ReadFile(WORKING), EDITED_TEXT);
+}
+
+// A run that ended with its edit open left the working copy; the next start removes it, read-only
+// or not, but never the working copy of an edit this run has open.
+TEST_F(SettingsEdit, TheNextStartRemovesAWorkingCopyLeftByAnEndedRun) {
+    device.WriteFile(LIVE, LIVE_TEXT);
+    for (bool readOnly : {false, true}) {
+        device.WriteFile(WORKING, EDITED_TEXT);
+        device.SetReadOnly(WORKING, readOnly);
+        RecoverAfterInterruptedRun();
+        EXPECT_FALSE(device.Exists(WORKING)) << readOnly;
+    }
+    BeginSettingsEdit();
+    device.WriteFile(WORKING, EDITED_TEXT);
+    RecoverAfterInterruptedRun();
+    EXPECT_EQ(device.ReadFile(WORKING), EDITED_TEXT);
+    EXPECT_EQ(device.ReadFile(LIVE), LIVE_TEXT);
 }
 
 TEST_F(SettingsEdit, ReadOnlyLiveFileIsReplacedAndStaysReadOnlyWhileTheCopiesAreNormal) {

@@ -89,11 +89,14 @@ std::mutex g_registryMutex;
 // Never destroyed: taking a large registry apart would only slow down the program's exit.
 CachedRegistry& g_cache = *new CachedRegistry;
 
+// Lets the file's mapping go with the document: a file replaced since it was mapped keeps its
+// storage while it is mapped, so a second replace would need room for three copies.
 void ForgetCache() {
     if (g_cache.fd >= 0)
         ::close(g_cache.fd);
     g_cache.fd = -1;
     g_cache.file.clear();
+    g_cache.registry = RegistryDocument();
 }
 
 // The whole file, mapped rather than read into memory of its own, which would cost a page fault
@@ -148,39 +151,13 @@ RegistryDocument* ReadRegistryFile(const fs::path& file) {
     return &g_cache.registry;
 }
 
-// The registry as the file holds it now, read again only when the file is another than the
-// one cached; nothing when the file is there but cannot be read (a link, a folder, an error).
-// A missing file is an empty registry.
-RegistryDocument* CurrentRegistry() {
-    const fs::path file = RegistryFile();
-    struct stat status {};
-    std::optional<FileIdentity> identity;
-    if (::lstat(file.c_str(), &status) == 0)
-        identity = IdentityOf(status);
-    else if (errno != ENOENT)
-        return nullptr;
-    if (g_cache.file == file && g_cache.identity == identity)
-        return &g_cache.registry;
-    return ReadRegistryFile(file);
-}
-
-// Readers see the old or the new file, never a half written one.
+// Readers see the old or the new file, never a half written one. The next call reads the new
+// file: the document holds the text of the one replaced.
 bool SaveRegistry() {
     const std::vector<std::string_view> pieces = FormattedRegistry(g_cache.registry);
-    const fs::path file = g_cache.file;
-    if (!ReplaceHostFile(file, [&](int fd) { return WriteAll(fd, pieces); })) {
-        ForgetCache();
-        return false;
-    }
-    struct stat status {};
-    const int fd = OpenRegistryFile(file, status);
-    if (g_cache.fd >= 0)
-        ::close(g_cache.fd);
-    g_cache.fd = fd;
-    g_cache.identity = IdentityOf(status);
-    if (fd < 0)
-        ForgetCache();
-    return true;
+    const bool saved = ReplaceHostFile(g_cache.file, [&](int fd) { return WriteAll(fd, pieces); });
+    ForgetCache();
+    return saved;
 }
 
 // The lock lives in a file of its own: registry.reg itself is replaced by every change.
@@ -203,14 +180,38 @@ struct OpenBatch {
     int depth = 0;
     std::optional<RegistryLock> lock;
     bool changed = false;
-    bool broken = false; // a change failed half made and was dropped, with those before it
+    bool broken = false; // a change failed half made and was dropped, with those before it,
+                         // or a batch inside it was abandoned
+    bool looked = false; // at the file, since the lock was taken
 };
 
 OpenBatch g_batch;
 
+// The registry as the file holds it now, read again only when the file is another than the
+// one cached; nothing when the file is there but cannot be read (a link, a folder, an error).
+// A missing file is an empty registry.
+RegistryDocument* CurrentRegistry() {
+    const fs::path file = RegistryFile();
+    // Another program changes the file only under the lock, which an open batch holds: once
+    // the batch has looked, the file is the one cached, so a batch that reads many values
+    // looks at the file once.
+    if (g_batch.looked && g_cache.file == file)
+        return &g_cache.registry;
+    struct stat status {};
+    std::optional<FileIdentity> identity;
+    if (::lstat(file.c_str(), &status) == 0)
+        identity = IdentityOf(status);
+    else if (errno != ENOENT)
+        return nullptr;
+    g_batch.looked = g_batch.depth > 0 && g_batch.lock->held();
+    if (g_cache.file == file && g_cache.identity == identity)
+        return &g_cache.registry;
+    return ReadRegistryFile(file);
+}
+
 void EndBatch() {
     g_batch.lock.reset();
-    g_batch.changed = g_batch.broken = false;
+    g_batch.changed = g_batch.broken = g_batch.looked = false;
 }
 
 // Runs change on the registry as it is now and saves it when change changed it, or leaves the
@@ -264,16 +265,26 @@ std::optional<RegKey> RegKey::Open(Hive hive, const std::wstring& subkey) {
 }
 
 std::optional<RegKey> RegKey::Create(Hive hive, const std::wstring& subkey) {
+    // Every key on the way gets a section of its own, as a registry editor exports them.
+    return CreateKey(hive, subkey, true);
+}
+
+std::optional<RegKey> RegKey::CreateAlone(Hive hive, const std::wstring& subkey) {
+    return CreateKey(hive, subkey, false);
+}
+
+// Each key on the way is spelled as the registry first spelled it.
+std::optional<RegKey> RegKey::CreateKey(Hive hive, const std::wstring& subkey, bool everyLevel) {
     const std::wstring path = NormalKeyPath(subkey);
     std::wstring spelling = HiveName(hive);
-    // Every key on the way gets a section of its own, as a registry editor exports them,
-    // spelled as the registry first spelled it.
     bool saved = path.empty() || ChangeRegistry([&](RegistryDocument& registry) {
                      std::wistringstream components(path);
                      for (std::wstring component; std::getline(components, component, L'\\');) {
                          const std::wstring level = spelling + L"\\" + component;
                          spelling = SpellingOf(registry, level).value_or(level);
-                         if (!HasSection(registry, level) && !AddSection(registry, spelling))
+                         const bool last = components.eof();
+                         if ((everyLevel || last) && !HasSection(registry, level) &&
+                             !AddSection(registry, spelling))
                              return false;
                      }
                      return true;
@@ -312,6 +323,11 @@ std::optional<std::wstring> RegKey::QueryString(const std::wstring& name) const 
     if (!value || value->type != REG_SZ)
         return std::nullopt;
     return TextOfStringData(value->data);
+}
+
+std::vector<std::pair<std::wstring, RegValue>> RegKey::Values() const {
+    const std::wstring path = FullKeyPath(m_hive, m_path);
+    return ReadRegistry([&](RegistryDocument& registry) { return ValuesOf(registry, path); });
 }
 
 bool RegKey::SetValue(const std::wstring& name, const RegValue& value) const {
@@ -355,8 +371,11 @@ RegistryBatch::~RegistryBatch() {
     if (m_committed)
         return;
     std::lock_guard guard(g_registryMutex);
-    if (--g_batch.depth > 0)
+    if (--g_batch.depth > 0) {
+        // The outer batch would land only part of the work that its caller asked for.
+        g_batch.broken = true;
         return;
+    }
     if (g_batch.changed)
         ForgetCache();
     EndBatch();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ce {
@@ -25,6 +26,9 @@ struct RegValue {
     std::vector<std::uint8_t> data; // REG_SZ: UTF-16LE with its terminating zero
 };
 
+// The number a REG_DWORD (or any value of exactly 4 bytes) holds, else nothing.
+std::optional<DWORD> DwordOf(const RegValue& value);
+
 // A key of the registry, named by hive and subkey path ("Software\Microsoft\Today"; a
 // leading backslash is allowed). Every call sees the file as it is now (it is read again
 // whenever another program has replaced it), so two programs writing at once lose nothing.
@@ -34,6 +38,9 @@ public:
     static std::optional<RegKey> Open(Hive hive, const std::wstring& subkey);
     // Creates the key and its missing parents.
     static std::optional<RegKey> Create(Hive hive, const std::wstring& subkey);
+    // Creates the key with a section of its own only: a key above it that has none gets none,
+    // so the file keeps its sections as they were once the key is deleted again.
+    static std::optional<RegKey> CreateAlone(Hive hive, const std::wstring& subkey);
     static bool Delete(Hive hive, const std::wstring& subkey); // with its subkeys
 
     // The index-th direct subkey name in a stable order, or nothing past the end.
@@ -44,6 +51,8 @@ public:
     std::optional<DWORD> QueryDword(const std::wstring& name) const;
     // A REG_SZ, else nothing.
     std::optional<std::wstring> QueryString(const std::wstring& name) const;
+    // Every value QueryValue reads, by name as spelled, in the order the file holds them.
+    std::vector<std::pair<std::wstring, RegValue>> Values() const;
 
     bool SetValue(const std::wstring& name, const RegValue& value) const;
     bool SetDword(const std::wstring& name, DWORD value) const;
@@ -57,14 +66,17 @@ public:
 
 private:
     RegKey(Hive hive, std::wstring path) : m_hive(hive), m_path(std::move(path)) {}
+    static std::optional<RegKey> CreateKey(Hive hive, const std::wstring& subkey, bool everyLevel);
     Hive m_hive;
     std::wstring m_path; // without leading backslash, as first spelled
 };
 
 // Changes made in this process while a batch is open reach the file together, in one durable
 // replace when it commits, and other programs wait for the registry until then: work that
-// changes many values costs one write and lands whole or not at all. A batch destroyed
-// without Commit changes nothing; one opened inside another joins it.
+// changes many values costs one write and lands whole or not at all, and the values it reads
+// come from one look at the file. A batch destroyed without Commit changes nothing; one opened
+// inside another joins it, and when abandoned there it fails the outer one, whose Commit then
+// writes nothing.
 class RegistryBatch {
 public:
     RegistryBatch();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cwchar>
 #include <sstream>
+#include <unordered_set>
 
 namespace ce {
 namespace {
@@ -875,6 +876,25 @@ std::optional<RegValue> ValueOf(RegistryDocument& registry, const std::wstring& 
                                 const std::wstring& name) {
     const Entry* entry = ValueEntry(registry, path, name);
     return entry ? ValueOfData(entry->data) : std::nullopt;
+}
+
+std::vector<std::pair<std::wstring, RegValue>> ValuesOf(RegistryDocument& registry,
+                                                        const std::wstring& path) {
+    std::vector<const Entry*> named;
+    if (const auto* sections = SectionsOf(registry, path))
+        for (std::size_t section : *sections)
+            for (const auto& entry : EntriesOf(registry, registry.sections[section]))
+                if (entry.name)
+                    named.push_back(&entry);
+    // The last line that names a value gives it, as for ValueOf.
+    std::vector<std::pair<std::wstring, RegValue>> values;
+    std::unordered_set<std::wstring_view> given;
+    for (auto entry = named.rbegin(); entry != named.rend(); ++entry)
+        if (given.insert((*entry)->folded).second)
+            if (auto value = ValueOfData((*entry)->data))
+                values.emplace_back(*(*entry)->name, std::move(*value));
+    std::reverse(values.begin(), values.end());
+    return values;
 }
 
 std::optional<std::wstring> SubKeyName(RegistryDocument& registry, const std::wstring& path,

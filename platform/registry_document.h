@@ -113,6 +113,9 @@ bool RemoveKey(RegistryDocument& registry, const std::wstring& path);
 // Nothing when missing or when its line cannot be read.
 std::optional<RegValue> ValueOf(RegistryDocument& registry, const std::wstring& path,
                                 const std::wstring& name);
+// Each value ValueOf reads, in file order.
+std::vector<std::pair<std::wstring, RegValue>> ValuesOf(RegistryDocument& registry,
+                                                        const std::wstring& path);
 // Into a key that has a section; false when the file's encoding cannot hold the name.
 bool SetNamedValue(RegistryDocument& registry, const std::wstring& path, const std::wstring& name,
                    const RegValue& value);
@@ -120,7 +123,6 @@ bool RemoveValue(RegistryDocument& registry, const std::wstring& path, const std
 
 // REG_DWORD and REG_SZ data (the text in UTF-16LE with its terminating zero).
 RegValue DwordValue(DWORD value);
-std::optional<DWORD> DwordOf(const RegValue& value);
 std::vector<std::uint8_t> StringData(const std::wstring& text);
 // Nothing for anything but text ending in its one zero.
 std::optional<std::wstring> TextOfStringData(const std::vector<std::uint8_t>& data);

@@ -427,6 +427,75 @@ TEST(Registry, ABatchLandsWholeOrNotAtAll) {
                                      "[HKEY_LOCAL_MACHINE\\Software\\Today\\Item]\n\n");
 }
 
+// A batch inside another lands with it when committed, and fails it when abandoned: the outer
+// commit then writes nothing, the inner's changes nor its own.
+TEST(Registry, ABatchAbandonedInsideAnotherFailsIt) {
+    const std::string before =
+        "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Today]\n\"Date\"=dword:00000007\n";
+    for (const bool innerCommits : {true, false}) {
+        SCOPED_TRACE(innerCommits ? "inner committed" : "inner abandoned");
+        TempDevice device;
+        device.WriteRegistry(before);
+        auto today = RegKey::Open(Hive::LocalMachine, L"Software\\Today");
+        ASSERT_TRUE(today);
+        bool committed = false;
+        {
+            ce::RegistryBatch outer;
+            ASSERT_TRUE(today->SetDword(L"Date", 0));
+            {
+                ce::RegistryBatch inner;
+                ASSERT_TRUE(today->SetDword(L"Saved", 7));
+                if (innerCommits) {
+                    EXPECT_TRUE(inner.Commit());
+                }
+            }
+            committed = outer.Commit();
+        }
+        EXPECT_EQ(committed, innerCommits);
+        EXPECT_EQ(device.ReadRegistry(), innerCommits
+                                             ? "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Today]\n"
+                                               "\"Date\"=dword:00000000\n\"Saved\"=dword:00000007\n"
+                                             : before);
+        EXPECT_EQ(today->QueryDword(L"Date"), innerCommits ? 0u : 7u);
+    }
+}
+
+// The file a replace put aside is let go, so that each replace of a process needs room for
+// one new copy of the registry, however many came before it.
+TEST(Registry, EachReplaceNeedsRoomForOneCopy) {
+    TempDevice device;
+    const std::string text = "REGEDIT4\n" + FillerSections(256 * 1024);
+    device.WriteRegistry(text);
+    ScopedStorage storage(device.root());
+    if (!storage.mounted())
+        GTEST_SKIP() << "storage of its own needs root";
+    storage.LeaveRoom(off_t(text.size() * 3 / 2));
+    auto key = RegKey::Open(Hive::LocalMachine, L"Software\\Filler\\K0");
+    ASSERT_TRUE(key);
+    for (ce::DWORD value = 2; value < 6; ++value) {
+        ASSERT_TRUE(key->SetDword(L"Value", value)) << value;
+        EXPECT_EQ(key->QueryDword(L"Value"), value);
+    }
+}
+
+// Each value once, as a query reads it: the last line naming it gives it, and a line that
+// cannot be read gives none.
+TEST(Registry, AKeysValuesReadAtOnce) {
+    TempDevice device;
+    device.WriteRegistry("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\K]\n\"A\"=dword:00000001\n"
+                         "\"B\"=\"text\"\n\"Bad\"=dword:xyz\n@=dword:00000002\n\n"
+                         "[HKEY_CURRENT_USER\\Software\\K\\Sub]\n\"C\"=dword:00000003\n\n"
+                         "[HKEY_CURRENT_USER\\Software\\K]\n\"a\"=dword:00000004\n");
+    auto values = RegKey::Open(Hive::CurrentUser, L"Software\\K")->Values();
+    std::vector<std::pair<std::wstring, std::optional<ce::DWORD>>> read;
+    for (const auto& [name, value] : values)
+        read.emplace_back(name, ce::DwordOf(value));
+    const std::vector<std::pair<std::wstring, std::optional<ce::DWORD>>> expected = {
+        {L"B", std::nullopt}, {L"", 2u}, {L"a", 4u}};
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(values[0].second.type, ce::REG_SZ);
+}
+
 // Every change is a locked read, modify and replace, so writers in separate processes
 // cannot overwrite each other's values.
 TEST(Registry, ConcurrentWritersLoseNothing) {

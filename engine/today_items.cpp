@@ -3,9 +3,12 @@
 #include "engine/engine_state.h"
 #include "platform/registry.h"
 #include "platform/settings_broadcast.h"
+#include "platform/text.h"
 #include "platform/user_interface.h"
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -13,10 +16,11 @@ const wchar_t TODAY_KEY[] = L"\\Software\\Microsoft\\Today";
 const wchar_t ITEMS_KEY[] = L"\\Software\\Microsoft\\Today\\Items";
 constexpr std::uint32_t WININICHANGE_TODAY = 0xF2;
 // The saved switches on the device, so that the next start can set them back after a run
-// that died holding them off: "Date" and one subkey per item with its "Enabled".
-const wchar_t CUSTOMIZER_KEY[] = L"\\Software\\V2DC";
+// that died holding them off: "Date" and one "Items\<name>" value per item (an item's name
+// holds no backslash), in a section of its own and no other.
 const wchar_t SNAPSHOT_KEY[] = L"\\Software\\V2DC\\TodaySnapshot";
-const wchar_t SNAPSHOT_ITEMS_KEY[] = L"\\Software\\V2DC\\TodaySnapshot\\Items";
+const wchar_t SNAPSHOT_DATE[] = L"Date";
+const wchar_t SNAPSHOT_ITEM_PREFIX[] = L"Items\\";
 // Held from the snapshot until the items are set back, by whichever program switched them
 // off; named with the registry it guards a part of.
 const wchar_t LOCK_FILE[] = L"\\registry.reg.TodayItems.lock";
@@ -42,64 +46,80 @@ template <typename Visit> void ForEachItemName(const ce::RegKey& items, Visit vi
     }
 }
 
-void WriteDword(const std::wstring& keyPath, const wchar_t* name, std::uint32_t value) {
-    if (auto key = OpenLocalMachineKey(keyPath)) {
-        key->SetDword(name, value);
-        key->Flush();
-    }
+// A key that has gone is passed over; false when the value could not be written.
+bool WriteDword(const std::wstring& keyPath, const wchar_t* name, std::uint32_t value) {
+    auto key = OpenLocalMachineKey(keyPath);
+    if (!key)
+        return true;
+    const bool written = key->SetDword(name, value);
+    key->Flush();
+    return written;
 }
 
-void WriteBack(const TodayItemsSnapshot& snapshot) {
+// In one replace of the registry, or, when a value cannot be written, abandoned whole: a
+// batch around it then fails too, so the snapshot goes only with every item set back.
+void WriteBack(const std::optional<std::uint32_t>& date, const std::vector<TodayItemEntry>& items) {
     ce::RegistryBatch batch;
-    WriteDword(TODAY_KEY, L"Date", snapshot.savedDate);
-    for (const TodayItemEntry& entry : snapshot.items)
-        WriteDword(ItemKeyPath(entry.name), L"Enabled", entry.enabled);
+    if (date && !WriteDword(TODAY_KEY, L"Date", *date))
+        return;
+    for (const TodayItemEntry& entry : items)
+        if (!WriteDword(ItemKeyPath(entry.name), L"Enabled", entry.enabled))
+            return;
     batch.Commit();
 }
 
-// Every value lands on the device before the items are switched off; a snapshot cut short
-// holds values the items still have.
 bool WriteSnapshotToDevice(const TodayItemsSnapshot& snapshot) {
     ce::RegistryBatch batch;
     ce::RegKey::Delete(ce::Hive::LocalMachine, SNAPSHOT_KEY);
-    auto key = ce::RegKey::Create(ce::Hive::LocalMachine, SNAPSHOT_KEY);
-    if (!key || !key->SetDword(L"Date", snapshot.savedDate))
+    auto key = ce::RegKey::CreateAlone(ce::Hive::LocalMachine, SNAPSHOT_KEY);
+    if (!key || !key->SetDword(SNAPSHOT_DATE, snapshot.savedDate))
         return false;
-    for (const TodayItemEntry& entry : snapshot.items) {
-        auto item =
-            ce::RegKey::Create(ce::Hive::LocalMachine, SNAPSHOT_ITEMS_KEY + (L"\\" + entry.name));
-        if (!item || !item->SetDword(L"Enabled", entry.enabled))
+    for (const TodayItemEntry& entry : snapshot.items)
+        if (!key->SetDword(SNAPSHOT_ITEM_PREFIX + entry.name, entry.enabled))
             return false;
-    }
     return batch.Commit();
 }
 
-// The customizer's own key goes with the snapshot when nothing else is under it.
 void RemoveSnapshotFromDevice() {
-    ce::RegistryBatch batch;
     ce::RegKey::Delete(ce::Hive::LocalMachine, SNAPSHOT_KEY);
-    auto customizer = OpenLocalMachineKey(CUSTOMIZER_KEY);
-    if (customizer && !customizer->EnumSubKey(0))
-        ce::RegKey::Delete(ce::Hive::LocalMachine, CUSTOMIZER_KEY);
-    batch.Commit();
 }
 
+// The saved values written back and the snapshot removed in one replace, or nothing changed
+// and the snapshot kept for the next start; the user is told.
+bool SetBackAndRemoveSnapshot(const std::function<void()>& writeBack) {
+    ce::RegistryBatch batch;
+    writeBack();
+    RemoveSnapshotFromDevice();
+    if (batch.Commit())
+        return true;
+    ce::MessageBox(L"Unable to set the Today screen items back. They will be set back at the "
+                   L"next start.",
+                   ce::GetUserInterface().ProgramName(), ce::MB_OK);
+    return false;
+}
+
+enum class LeftSnapshot { None, SetBack, Kept };
+
 // With the lock held: a snapshot on the device belongs to a run that died with the items off.
-// Only the values that reached the device go back: a run killed while it wrote the snapshot
-// had not switched the items off yet, so a value missing from it is one the items still have.
-bool SetBackLeftSnapshot() {
+// Only the values it holds go back; the others are ones the items still have.
+LeftSnapshot SetBackLeftSnapshot() {
     auto key = OpenLocalMachineKey(SNAPSHOT_KEY);
     if (!key)
-        return false;
-    if (auto date = key->QueryDword(L"Date"))
-        WriteDword(TODAY_KEY, L"Date", *date);
-    if (auto items = OpenLocalMachineKey(SNAPSHOT_ITEMS_KEY))
-        for (ce::DWORD index = 0; auto name = items->EnumSubKey(index); ++index)
-            if (auto item = OpenLocalMachineKey(SNAPSHOT_ITEMS_KEY + (L"\\" + *name)))
-                if (auto enabled = item->QueryDword(L"Enabled"))
-                    WriteDword(ItemKeyPath(*name), L"Enabled", *enabled);
-    RemoveSnapshotFromDevice();
-    return true;
+        return LeftSnapshot::None;
+    std::optional<std::uint32_t> date;
+    std::vector<TodayItemEntry> items;
+    const std::wstring prefix = SNAPSHOT_ITEM_PREFIX;
+    for (const auto& [name, value] : key->Values()) {
+        const std::optional<ce::DWORD> dword = ce::DwordOf(value);
+        if (!dword)
+            continue;
+        if (ce::FoldCase(name) == ce::FoldCase(SNAPSHOT_DATE))
+            date = *dword;
+        else if (ce::FoldCase(name.substr(0, prefix.size())) == ce::FoldCase(prefix))
+            items.push_back({name.substr(prefix.size()), *dword});
+    }
+    return SetBackAndRemoveSnapshot([&] { WriteBack(date, items); }) ? LeftSnapshot::SetBack
+                                                                     : LeftSnapshot::Kept;
 }
 
 } // namespace
@@ -145,7 +165,7 @@ bool SnapshotAndSwitchOff(const TodayItemsSnapshot& snapshot) {
 } // namespace
 
 void RestoreTodayItems() {
-    WriteBack(g_engine.todaySnapshot);
+    WriteBack(g_engine.todaySnapshot.savedDate, g_engine.todaySnapshot.items);
 }
 
 void BroadcastTodayRefresh() {
@@ -156,22 +176,24 @@ void DisableTodayItemsOnce() {
     if (g_engine.todayItemsDisabled)
         return;
     // Another program holds the items off and their values saved: switching them off again
-    // would save its zeros. A later edit of this run tries again.
-    if (!g_engine.todayItemsLock.TryTake(LOCK_FILE))
+    // would save its zeros. A later edit of this run tries again. Held by the run only once
+    // the items are off, so that every way out before that lets it go.
+    DeviceLock lock;
+    if (!lock.TryTake(LOCK_FILE))
         return;
     {
         ce::WaitCursor wait;
-        SetBackLeftSnapshot();
+        // Items a dead run left off, and not set back, hold zeros a snapshot would save.
+        if (SetBackLeftSnapshot() == LeftSnapshot::Kept)
+            return;
         SaveTodayItems();
         // Items switched off without their values on the device could not be set back after
         // a crash, so they stay on when the snapshot cannot be written.
-        if (!SnapshotAndSwitchOff(g_engine.todaySnapshot)) {
-            RemoveSnapshotFromDevice();
-            g_engine.todayItemsLock.Release();
+        if (!SnapshotAndSwitchOff(g_engine.todaySnapshot))
             return;
-        }
         BroadcastTodayRefresh();
     }
+    g_engine.todayItemsLock = std::move(lock);
     g_engine.todayItemsDisabled = true;
 }
 
@@ -179,18 +201,13 @@ void RefreshTodayOnExit() {
     if (!g_engine.todayItemsDisabled)
         return;
     ce::WaitCursor wait;
-    {
-        ce::RegistryBatch batch;
-        RestoreTodayItems();
-        RemoveSnapshotFromDevice();
-        batch.Commit();
-    }
+    SetBackAndRemoveSnapshot(RestoreTodayItems);
     BroadcastTodayRefresh();
     g_engine.todayItemsLock.Release();
 }
 
 void SetBackTodayItemsOfADeadRun() {
     DeviceLock lock;
-    if (lock.TryTake(LOCK_FILE) && SetBackLeftSnapshot())
+    if (lock.TryTake(LOCK_FILE) && SetBackLeftSnapshot() == LeftSnapshot::SetBack)
         BroadcastTodayRefresh();
 }

@@ -11,7 +11,8 @@ void BroadcastTodayRefresh();
 // Saves the items on the device and switches them off the first time in the run; later does
 // nothing. While another program holds them off, leaves them to it.
 void DisableTodayItemsOnce();
-// Sets the items back when this run switched them off, then drops the saved values.
+// Sets the items back when this run switched them off and drops the saved values, together;
+// when they cannot be written the user is told and the saved values stay for the next start.
 void RefreshTodayOnExit();
 // Sets the items back from the values a run that died holding them off left on the device.
 void SetBackTodayItemsOfADeadRun();

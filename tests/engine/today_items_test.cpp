@@ -5,11 +5,14 @@
 #include "engine/today_items.h"
 #include "platform/registry.h"
 #include "platform/settings_broadcast.h"
+#include "tests/support/recorded_boxes.h"
 #include "tests/support/storage_limit.h"
 
 #include <csignal>
 #include <functional>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -93,16 +96,13 @@ const std::vector<std::optional<std::uint32_t>> SWITCHED_OFF = {0u, 0u, 0u, 0u};
 TEST_F(TodayItems, TheSavedValuesAreOnTheDeviceWhileTheItemsAreOff) {
     device.WriteRegistry(TODAY_REGISTRY);
     BeginSettingsEdit();
-    auto saved = [](const std::wstring& key, const wchar_t* name) {
-        auto opened =
-            ce::RegKey::Open(ce::Hive::LocalMachine, L"Software\\V2DC\\TodaySnapshot" + key);
-        return opened ? opened->QueryDword(name) : std::nullopt;
-    };
-    EXPECT_EQ(saved(L"", L"Date"), 7u);
-    EXPECT_EQ(saved(L"\\Items\\Calendar", L"Enabled"), 1u);
-    EXPECT_EQ(saved(L"\\Items\\Owner", L"Enabled"), 0u);
-    EXPECT_EQ(saved(L"\\Items\\Tasks", L"Enabled"), 1u);
-    EXPECT_EQ(saved(L"\\Items\\Wireless", L"Enabled"), 0u);
+    auto snapshot = ce::RegKey::Open(ce::Hive::LocalMachine, L"Software\\V2DC\\TodaySnapshot");
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->QueryDword(L"Date"), 7u);
+    EXPECT_EQ(snapshot->QueryDword(L"Items\\Calendar"), 1u);
+    EXPECT_EQ(snapshot->QueryDword(L"Items\\Owner"), 0u);
+    EXPECT_EQ(snapshot->QueryDword(L"Items\\Tasks"), 1u);
+    EXPECT_EQ(snapshot->QueryDword(L"Items\\Wireless"), 0u);
 
     RefreshTodayOnExit();
     EXPECT_FALSE(SnapshotOnDevice());
@@ -152,8 +152,8 @@ TEST_F(TodayItems, ItemsLeftOffByADeadRunAreSetBack) {
 TEST_F(TodayItems, ASnapshotCutShortSetsBackOnlyWhatItHolds) {
     const char* snapshots[] = {
         "[HKEY_LOCAL_MACHINE\\Software\\V2DC\\TodaySnapshot]\n",
-        "[HKEY_LOCAL_MACHINE\\Software\\V2DC\\TodaySnapshot]\n\"Date\"=dword:00000007\n\n"
-        "[HKEY_LOCAL_MACHINE\\Software\\V2DC\\TodaySnapshot\\Items\\Calendar]\n",
+        "[HKEY_LOCAL_MACHINE\\Software\\V2DC\\TodaySnapshot]\n\"Date\"=dword:00000007\n"
+        "\"Items\\\\Calendar\"=dword:00000001\n",
     };
     for (const char* snapshot : snapshots) {
         SCOPED_TRACE(snapshot);
@@ -301,6 +301,97 @@ TEST_F(TodayItems, OverlongSubkeyNameEndsTheWalk) {
     EXPECT_EQ(Enabled(L"C"), 1u);
     ASSERT_EQ(g_engine.todaySnapshot.items.size(), 1u);
     EXPECT_EQ(g_engine.todaySnapshot.items[0].name, L"A");
+}
+
+// The header lines of a registry's text, in file order.
+std::vector<std::string> SectionsOf(const std::string& text) {
+    std::vector<std::string> sections;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with('['))
+            sections.push_back(line);
+    return sections;
+}
+
+// The snapshot adds its own section while the items are off and nothing else, and the file
+// holds the sections it held once they are back.
+TEST_F(TodayItems, TheSnapshotTakesASectionOfItsOwnAndNoOther) {
+    device.WriteRegistry(TODAY_REGISTRY);
+    const std::vector<std::string> before = SectionsOf(TODAY_REGISTRY);
+    BeginSettingsEdit();
+    std::vector<std::string> during = before;
+    during.push_back("[HKEY_LOCAL_MACHINE\\Software\\V2DC\\TodaySnapshot]");
+    EXPECT_EQ(SectionsOf(device.ReadRegistry()), during);
+    CommitWorkingCopy();
+    RefreshTodayOnExit();
+    EXPECT_EQ(SectionsOf(device.ReadRegistry()), before);
+    EXPECT_EQ(Switches(), SAVED_SWITCHES);
+}
+
+// However the switch-off fails, the lock goes with it, so that a later edit or another
+// program can take the items: when the snapshot cannot be written, and when a dead run's
+// snapshot cannot be set back first.
+TEST_F(TodayItems, AFailedSnapshotLetsTheLockGo) {
+    const std::string deadRunsSnapshot = TODAY_REGISTRY +
+                                         "\n[HKEY_LOCAL_MACHINE\\Software\\V2DC\\TodaySnapshot]\n"
+                                         "\"Date\"=dword:00000007\n";
+    for (const std::string& registry : {TODAY_REGISTRY, deadRunsSnapshot}) {
+        device.WriteRegistry(registry);
+        g_engine = EngineState();
+        StartEngine(INSTALL_FOLDER, true);
+        EXPECT_EQ(RunWithFileSizeLimit(kFullCard,
+                                       [] {
+                                           BeginSettingsEdit();
+                                           DeviceLock other;
+                                           return !g_engine.todayItemsDisabled &&
+                                                  other.TryTake(L"\\registry.reg.TodayItems.lock");
+                                       }),
+                  1);
+        EXPECT_EQ(device.ReadRegistry(), registry);
+    }
+}
+
+const std::wstring NOT_SET_BACK =
+    L"Unable to set the Today screen items back. They will be set back at the next start.";
+
+// A dead run's items go back together with the snapshot's removal, in one replace that needs
+// room for one copy of the registry: with less room nothing changes and the user is told, and
+// the next start with room sets them all back.
+TEST_F(TodayItems, ADeadRunsItemsGoBackWholeOrTheSnapshotStays) {
+    const std::string registry = TODAY_REGISTRY + FillerSections(256 * 1024);
+    device.WriteRegistry(registry);
+    const pid_t child = fork();
+    if (child == 0) {
+        BeginSettingsEdit();
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(SnapshotOnDevice());
+    ScopedStorage storage(device.root());
+    if (!storage.mounted())
+        GTEST_SKIP() << "storage of its own needs root";
+    RecordedBoxes boxes;
+    const off_t size = off_t(registry.size());
+    struct Start {
+        off_t room;
+        std::vector<std::wstring> boxes;
+        std::vector<std::optional<std::uint32_t>> switches;
+    } starts[] = {
+        {size / 2, {NOT_SET_BACK}, SWITCHED_OFF},
+        {size * 3 / 2, {}, SAVED_SWITCHES},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.room);
+        storage.LeaveRoom(start.room);
+        g_engine = EngineState();
+        StartEngine(INSTALL_FOLDER, true);
+        boxes.texts.clear();
+        RecoverAfterInterruptedRun();
+        EXPECT_EQ(boxes.texts, start.boxes);
+        EXPECT_EQ(Switches(), start.switches);
+        EXPECT_EQ(SnapshotOnDevice(), !start.boxes.empty());
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/settings_edit.h"
 #include "engine/today_items.h"
 #include "engine/windows/engine_user_interface.h"
+#include "platform/ceinstall/install_record.h"
 #include "platform/gui/single_instance.h"
 #include "platform/gui/ui.h"
 
@@ -50,6 +51,8 @@ void CConfigApp::InitInstance() {
     // The framework's custom: the program names its registry key and keeps nothing under it.
     wxTheApp->SetVendorName("V2DC");
     RecoverAfterInterruptedRun();
+    // A killed install of this program leaves its staged copies beside it and in its record.
+    RemoveLeftInstallTemporaries();
     if (!FileExists(GetPathToHTCHomeSettingsXmlFileActual())) {
         AppMessageBox(nullptr,
                       "Unable to find Vorlin 2D settings file.\nIs Vorlin 2D installed?\n"

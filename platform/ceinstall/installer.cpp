@@ -1,5 +1,8 @@
 #include "platform/ceinstall/installer.h"
 
+#include "platform/ceinstall/install_folder.h"
+#include "platform/ceinstall/install_record.h"
+#include "platform/ceinstall/installer_lock.h"
 #include "platform/ceinstall/package.h"
 #include "platform/ceinstall/setup_module.h"
 #include "platform/device_path.h"
@@ -7,11 +10,10 @@
 #include "platform/host_files.h"
 #include "platform/text.h"
 
-#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,35 +23,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kInstalledListName = "installed.list";
-
-std::wstring InstallerFolder() {
-    return ce::GetWindowsFolder() + L"\\AppMgr";
-}
-
-std::wstring RecordFolderOf(const std::wstring& packageName) {
-    return InstallerFolder() + L"\\" + packageName;
-}
-
-std::wstring RecordFile(const std::wstring& recordFolder, const fs::path& name) {
-    return recordFolder + L"\\" + name.wstring();
-}
-
-std::wstring DevicePathBelow(const std::wstring& folder, const fs::path& relative) {
-    std::wstring path = folder;
-    for (const auto& part : relative)
-        path += L"\\" + part.wstring();
-    return path;
-}
-
 bool IsFolder(const std::wstring& devicePath) {
     ce::DWORD attributes = ce::GetFileAttributes(devicePath);
     return attributes != ce::INVALID_FILE_ATTRIBUTES && (attributes & ce::FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Creates every missing folder of a device path, one level at a time; returns those created.
-std::vector<std::wstring> CreateFolderChain(const std::wstring& folder) {
-    std::vector<std::wstring> created;
+// The folders of a device path from the top down, the path itself last.
+std::vector<std::wstring> FolderChain(const std::wstring& folder) {
+    std::vector<std::wstring> chain;
     std::wstring path;
     size_t start = 0;
     while (start <= folder.size()) {
@@ -58,17 +39,24 @@ std::vector<std::wstring> CreateFolderChain(const std::wstring& folder) {
             end = folder.size();
         if (end > start) {
             path += L"\\" + folder.substr(start, end - start);
-            if (!IsFolder(path) && ce::CreateDirectory(path))
-                created.push_back(path);
+            chain.push_back(path);
         }
         start = end + 1;
     }
-    return created;
+    return chain;
 }
 
-void RemoveFile(const std::wstring& path) {
-    ce::SetFileAttributes(path, ce::FILE_ATTRIBUTE_NORMAL);
-    ce::DeleteFile(path);
+// Creates the missing folders, in order, each after its parent, adding those made to created;
+// the errno of the first that could not be made, else 0.
+int CreateFolders(const std::vector<std::wstring>& folders, std::vector<std::wstring>& created) {
+    for (const auto& folder : folders) {
+        if (IsFolder(folder))
+            continue;
+        if (!ce::CreateDirectory(folder))
+            return errno;
+        created.push_back(folder);
+    }
+    return 0;
 }
 
 // Deepest first, so that each folder is empty when its turn comes.
@@ -76,19 +64,6 @@ void RemoveFolders(const std::vector<std::wstring>& folders) {
     for (auto it = folders.rbegin(); it != folders.rend(); ++it)
         ce::RemoveDirectory(*it);
 }
-
-// One installer at a time on a device: an exclusive lock on the installer's folder, held for a
-// whole install or removal with its hooks, and let go however the process ends.
-class InstallerLock : public ce::ExclusiveFileLock {
-public:
-    explicit InstallerLock(const std::wstring& folder) : ExclusiveFileLock(OpenFolder(folder)) {}
-
-private:
-    static int OpenFolder(const std::wstring& folder) {
-        auto host = ce::HostPathOf(folder);
-        return host ? ::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
-    }
-};
 
 struct PackageFile {
     fs::path source;
@@ -102,18 +77,68 @@ struct InstallPlan {
     std::vector<PackageFile> files;
 };
 
-InstallPlan PlanInstall(const fs::path& packageFolder, const PackageManifest& manifest) {
+// Why a file of the package cannot be read, or nothing: opened without blocking, so that a
+// FIFO among the files cannot stop the install.
+std::string ProblemReading(const fs::path& source) {
+    const int fd = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::strerror(errno);
+    ::close(fd);
+    return {};
+}
+
+// Why an entry of the package cannot be installed, or nothing; folder tells what it is. A link
+// installs as the file it leads to, as a copy does; a link to a folder is refused, since it may
+// lead back into the package.
+std::string ProblemWithEntry(const fs::directory_entry& entry, bool& folder) {
+    std::error_code error;
+    const bool link = entry.is_symlink(error);
+    const fs::file_status status = entry.status(error);
+    if (error)
+        return error.message();
+    folder = fs::is_directory(status);
+    if (folder && link)
+        return "it is a link to a folder";
+    if (!folder && !fs::is_regular_file(status))
+        return "it is not a file or a folder";
+    return folder ? std::string() : ProblemReading(entry.path());
+}
+
+// The package's entries with their places on the device, walked before anything is written;
+// nothing, and the reason in problem, when an entry cannot be read or its name cannot be a
+// device name.
+std::optional<InstallPlan> PlanInstall(const fs::path& packageFolder,
+                                       const PackageManifest& manifest, std::string& problem) {
     InstallPlan plan;
-    for (auto it = fs::recursive_directory_iterator(packageFolder);
-         it != fs::recursive_directory_iterator(); ++it) {
-        fs::path relative = fs::relative(it->path(), packageFolder);
+    std::error_code error;
+    fs::recursive_directory_iterator it(packageFolder, error), end;
+    for (; !error && it != end; it.increment(error)) {
+        const fs::path relative = it->path().lexically_relative(packageFolder);
         if (relative == kManifestFileName || relative == manifest.setupModule)
             continue;
-        std::wstring target = DevicePathBelow(manifest.installDir, relative);
-        if (it->is_directory())
+        const std::string shown = "the package's \"" + PrintableName(relative.native()) + "\"";
+        std::wstring target = manifest.installDir;
+        for (const auto& part : relative) {
+            if (problem = ProblemWithFileName(part.native()); !problem.empty()) {
+                problem = shown + " cannot be installed: " + problem;
+                return std::nullopt;
+            }
+            target += L"\\" + ce::FromUtf8Text(part.native());
+        }
+        bool folder = false;
+        if (problem = ProblemWithEntry(*it, folder); !problem.empty()) {
+            problem = "cannot read " + shown + ": " + problem;
+            return std::nullopt;
+        }
+        if (folder)
             plan.folders.push_back(target);
         else
             plan.files.push_back({it->path(), target});
+    }
+    if (error) {
+        problem = "cannot read the package folder " + PrintableName(packageFolder.native()) + ": " +
+                  error.message();
+        return std::nullopt;
     }
     return plan;
 }
@@ -131,7 +156,7 @@ std::string WhyNotReplaceable(const std::wstring& target) {
         return "is a folder";
     if (attributes & ce::FILE_ATTRIBUTE_READONLY)
         return "is read-only";
-    int fd = ::open(host->c_str(), O_WRONLY | O_CLOEXEC);
+    int fd = ::open(host->c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
         ::close(fd);
         return {};
@@ -139,79 +164,120 @@ std::string WhyNotReplaceable(const std::wstring& target) {
     return errno == ETXTBSY ? "is a program that is running" : "cannot be written";
 }
 
-std::string ProblemWithTargets(const InstallPlan& plan) {
-    for (const auto& folder : plan.folders) {
+// A file is written through a temporary beside it, whose name takes up to this many bytes.
+constexpr std::size_t kTemporaryNameRoom = 64;
+
+// Why a path of the plan cannot be written where it belongs, or nothing.
+std::string WhyNotPlaceable(const std::wstring& path, const std::wstring& installDir) {
+    auto host = ce::HostPathOf(path);
+    if (!host)
+        return "is outside the device";
+    for (const auto& part : *host)
+        if (part.native().size() > NAME_MAX)
+            return "has a name too long for the device";
+    if (host->native().size() + kTemporaryNameRoom >= PATH_MAX)
+        return "has a path too long for the device";
+    if (!installDir.empty() &&
+        (!IsWithinFolder(path, installDir) || IsWithinFolder(path, InstallerFolder())))
+        return "leads out of the install folder " + PrintablePath(installDir);
+    return {};
+}
+
+std::string ProblemWithTargets(const InstallPlan& plan, const std::wstring& installDir,
+                               const std::wstring& record) {
+    std::vector<std::wstring> folders = FolderChain(installDir);
+    folders.insert(folders.end(), plan.folders.begin(), plan.folders.end());
+    std::vector<std::wstring> recordFolders = FolderChain(record);
+    folders.insert(folders.end(), recordFolders.begin(), recordFolders.end());
+    for (const auto& folder : folders) {
+        // The folders above the install folder and the record's lie outside it by design.
+        const bool inPackage = folder == installDir || folder.starts_with(installDir + L"\\");
+        if (std::string why = WhyNotPlaceable(folder, inPackage ? installDir : L""); !why.empty())
+            return PrintablePath(folder) + " cannot be created: it " + why;
         ce::DWORD attributes = ce::GetFileAttributes(folder);
         if (attributes != ce::INVALID_FILE_ATTRIBUTES &&
             !(attributes & ce::FILE_ATTRIBUTE_DIRECTORY))
-            return ce::ToUtf8Text(folder) + " cannot become a folder: it is a file";
+            return PrintablePath(folder) + " cannot become a folder: it is a file";
     }
     for (const auto& file : plan.files) {
-        if (std::string why = WhyNotReplaceable(file.target); !why.empty())
-            return ce::ToUtf8Text(file.target) + " cannot be replaced: it " + why;
+        std::string why = WhyNotPlaceable(file.target, installDir);
+        if (why.empty())
+            why = WhyNotReplaceable(file.target);
+        if (!why.empty())
+            return PrintablePath(file.target) + " cannot be replaced: it " + why;
     }
     return {};
 }
 
+// The reason for a change of the device that failed with error: only a full device is called
+// full.
+std::string WhyFailed(const std::string& what, int error) {
+    if (error == ENOSPC || error == EFBIG || error == EDQUOT)
+        return "cannot copy the package into the device (is it full?)";
+    return what + ": " + std::strerror(error);
+}
+
+std::string WhyNotWritten(const std::wstring& target, int error) {
+    return WhyFailed("cannot write " + PrintablePath(target), error);
+}
+
 // The copy keeps the source's permissions: a read-only file of the package installs read-only.
-bool StageCopy(ce::StagedFiles& staged, const fs::path& source, const std::wstring& target) {
-    std::ifstream in(source, std::ios::binary);
+// Empty when it worked, else why not.
+std::string StageCopy(ce::StagedFiles& staged, const fs::path& source, const std::wstring& target) {
+    const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat status {};
-    int fd = in && ::stat(source.c_str(), &status) == 0 ? staged.Stage(target) : -1;
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    std::vector<char> block(1 << 16);
-    while (ok && in) {
-        in.read(block.data(), std::streamsize(block.size()));
-        ok = ce::WriteAll(fd, std::string_view(block.data(), std::size_t(in.gcount())));
+    if (in < 0 || ::fstat(in, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const std::string why = in < 0 ? std::strerror(errno) : "it is not a file";
+        if (in >= 0)
+            ::close(in);
+        return "cannot read " + PrintableName(source.native()) + ": " + why;
     }
-    ok = ok && in.eof() && ::fchmod(fd, status.st_mode & 07777) == 0;
-    return ::close(fd) == 0 && ok;
-}
-
-std::string InstalledListText(const std::vector<std::wstring>& paths) {
-    std::string text;
-    for (const auto& path : paths)
-        text += ce::ToUtf8Text(path) + "\n";
-    return text;
-}
-
-std::vector<std::wstring> ReadInstalledList(const std::wstring& recordFolder) {
-    std::vector<std::wstring> paths;
-    auto host = ce::HostPathOf(RecordFile(recordFolder, kInstalledListName));
-    if (!host)
-        return paths;
-    std::ifstream in(*host);
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty())
-            paths.push_back(ce::FromUtf8Text(line));
-    return paths;
+    std::string problem;
+    const int out = staged.Stage(target);
+    if (out < 0)
+        problem = WhyNotWritten(target, errno);
+    std::vector<char> block(1 << 16);
+    while (problem.empty()) {
+        const ssize_t got = ::read(in, block.data(), block.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            problem = "cannot read " + PrintableName(source.native()) + ": " + std::strerror(errno);
+        else if (got == 0)
+            break;
+        else if (!ce::WriteAll(out, std::string_view(block.data(), std::size_t(got))))
+            problem = WhyNotWritten(target, errno);
+    }
+    if (problem.empty() && ::fchmod(out, status.st_mode & 07777) != 0)
+        problem = WhyNotWritten(target, errno);
+    if (out >= 0 && ::close(out) != 0 && problem.empty())
+        problem = WhyNotWritten(target, errno);
+    ::close(in);
+    return problem;
 }
 
 // Everything goes in one batch: the package's files, then the record with its manifest last,
 // since the manifest is what marks the package as installed. Until the batch commits the device
-// holds only new empty folders, which a failure removes again.
+// holds only new empty folders and the list of staging folders, which a failure removes again.
 InstallReport CopyAndRecord(const fs::path& packageFolder, const PackageManifest& manifest,
                             const InstallPlan& plan) {
     std::wstring record = RecordFolderOf(manifest.name);
-    std::vector<std::wstring> created = CreateFolderChain(manifest.installDir);
+    std::vector<std::wstring> created;
+    int error = CreateFolders(FolderChain(manifest.installDir), created);
     // Folders first, each after its parent, then the files: removal walks the list backwards.
     std::vector<std::wstring> installed = created;
     if (installed.empty() || installed.back() != manifest.installDir)
         installed.push_back(manifest.installDir);
     installed.insert(installed.end(), plan.folders.begin(), plan.folders.end());
-    for (const auto& folder : plan.folders)
-        if (!IsFolder(folder) && ce::CreateDirectory(folder))
-            created.push_back(folder);
-    for (const auto& folder : CreateFolderChain(record))
-        created.push_back(folder);
+    if (error == 0)
+        error = CreateFolders(plan.folders, created);
+    if (error == 0)
+        error = CreateFolders(FolderChain(record), created);
 
     std::vector<PackageFile> copies = plan.files;
     if (!manifest.setupModule.empty())
-        copies.push_back(
-            {packageFolder / manifest.setupModule, RecordFile(record, manifest.setupModule)});
+        copies.push_back({packageFolder / manifest.setupModule,
+                          RecordFile(record, manifest.setupModule.native())});
     for (const auto& file : plan.files)
         installed.push_back(file.target);
     std::vector<std::wstring> targets = {RecordFile(record, kInstalledListName),
@@ -219,32 +285,44 @@ InstallReport CopyAndRecord(const fs::path& packageFolder, const PackageManifest
     for (const auto& file : copies)
         targets.push_back(file.target);
     std::vector<std::wstring> newFiles;
-    std::copy_if(targets.begin(), targets.end(), std::back_inserter(newFiles),
-                 [](const std::wstring& target) {
-                     return ce::GetFileAttributes(target) == ce::INVALID_FILE_ATTRIBUTES;
-                 });
-
-    // What an install killed before its end left staged goes first.
-    std::set<std::wstring> folders;
-    for (const auto& target : targets)
-        folders.insert(target.substr(0, target.rfind(L'\\')));
-    for (const auto& folder : folders)
-        ce::RemoveLeftTemporaryFiles(folder);
+    std::set<std::wstring> folderSet;
+    for (const auto& target : targets) {
+        if (ce::GetFileAttributes(target) == ce::INVALID_FILE_ATTRIBUTES)
+            newFiles.push_back(target);
+        folderSet.insert(target.substr(0, target.rfind(L'\\')));
+    }
+    const std::vector<std::wstring> stagingFolders(folderSet.begin(), folderSet.end());
+    const std::wstring stagingList = RecordFile(record, kStagingListName);
+    const auto undo = [&](const std::string& why) {
+        // A commit cut short may have put some of the files in place already.
+        for (const auto& file : newFiles)
+            RemoveInstalledFile(file);
+        RemoveInstalledFile(stagingList);
+        RemoveFolders(created);
+        return InstallReport{InstallOutcome::Failed, why};
+    };
+    if (error != 0)
+        return undo(WhyFailed("cannot create the package's folders", error));
+    if (!ce::WriteFileDurably(stagingList, PathListText(stagingFolders)))
+        return undo(WhyNotWritten(stagingList, errno));
 
     ce::StagedFiles staged;
-    bool ok = std::all_of(copies.begin(), copies.end(), [&](const PackageFile& file) {
-        return StageCopy(staged, file.source, file.target);
-    });
-    ok = ok && staged.Stage(targets[0], InstalledListText(installed)) &&
-         StageCopy(staged, packageFolder / kManifestFileName, targets[1]) && staged.Commit();
-    if (ok)
-        return {InstallOutcome::Done, {}};
-    staged.Discard();
-    // A commit cut short may have put some of the files in place already.
-    for (const auto& file : newFiles)
-        RemoveFile(file);
-    RemoveFolders(created);
-    return {InstallOutcome::Failed, "cannot copy the package into the device (is it full?)"};
+    std::string problem;
+    for (const auto& file : copies)
+        if (problem.empty())
+            problem = StageCopy(staged, file.source, file.target);
+    if (problem.empty() && !staged.Stage(targets[0], PathListText(installed)))
+        problem = WhyNotWritten(targets[0], errno);
+    if (problem.empty())
+        problem = StageCopy(staged, packageFolder / kManifestFileName, targets[1]);
+    if (problem.empty() && !staged.Commit())
+        problem = WhyNotWritten(record, errno);
+    if (!problem.empty()) {
+        staged.Discard();
+        return undo(problem);
+    }
+    RemoveInstalledFile(stagingList);
+    return {InstallOutcome::Done, {}};
 }
 
 } // namespace
@@ -254,64 +332,29 @@ InstallReport InstallPackage(const fs::path& packageFolder) {
     auto manifest = ReadManifest(packageFolder, problem);
     if (!manifest)
         return {InstallOutcome::Failed, problem};
-    CreateFolderChain(InstallerFolder());
+    auto plan = PlanInstall(packageFolder, *manifest, problem);
+    if (!plan)
+        return {InstallOutcome::Failed, problem};
+    std::vector<std::wstring> ignored; // an installer's folder stays, as on the device
+    CreateFolders(FolderChain(InstallerFolder()), ignored);
     InstallerLock lock(InstallerFolder());
     if (!lock.held())
         return {InstallOutcome::Failed, "cannot take the device's installer lock"};
+    RemoveLeftInstallTemporaries();
+    if (problem = ProblemWithTargets(*plan, manifest->installDir, RecordFolderOf(manifest->name));
+        !problem.empty())
+        return {InstallOutcome::Failed, problem};
 
     fs::path moduleFile =
         manifest->setupModule.empty() ? fs::path() : packageFolder / manifest->setupModule;
     SetupModule module(moduleFile);
     if (!module.loaded())
         return {InstallOutcome::Failed, "cannot load the setup module: " + module.error()};
-    InstallPlan plan = PlanInstall(packageFolder, *manifest);
-    if (problem = ProblemWithTargets(plan); !problem.empty())
-        return {InstallOutcome::Failed, problem};
-
     bool previouslyInstalled = IsFolder(manifest->installDir);
     if (module.InstallInit(previouslyInstalled, manifest->installDir) != codeINSTALL_INIT_CONTINUE)
         return {InstallOutcome::Cancelled, "the setup module cancelled the installation"};
-    InstallReport report = CopyAndRecord(packageFolder, *manifest, plan);
+    InstallReport report = CopyAndRecord(packageFolder, *manifest, *plan);
     if (report.outcome == InstallOutcome::Done)
         module.InstallExit(manifest->installDir);
     return report;
-}
-
-InstallReport UninstallPackage(const std::wstring& packageName) {
-    if (std::string problem = ProblemWithPackageName(packageName); !problem.empty())
-        return {InstallOutcome::Failed, problem};
-    // Nothing was ever installed on a device without the installer's folder.
-    InstallerLock lock(InstallerFolder());
-    std::wstring record = RecordFolderOf(packageName);
-    auto recordHost = ce::HostPathOf(record);
-    std::string problem = "no record";
-    auto manifest = lock.held() && recordHost ? ReadManifest(*recordHost, problem) : std::nullopt;
-    if (!manifest)
-        return {InstallOutcome::Failed,
-                "the package \"" + ce::ToUtf8Text(packageName) + "\" is not installed: " + problem};
-
-    std::vector<std::wstring> installed = ReadInstalledList(record);
-    {
-        SetupModule module(manifest->setupModule.empty() ? fs::path()
-                                                         : *recordHost / manifest->setupModule);
-        if (!module.loaded())
-            return {InstallOutcome::Failed, "cannot load the setup module: " + module.error()};
-        if (module.UninstallInit(manifest->installDir) != codeUNINSTALL_INIT_CONTINUE)
-            return {InstallOutcome::Cancelled, "the setup module cancelled the removal"};
-
-        // Only what was installed goes; a folder the user still keeps files in stays.
-        for (auto it = installed.rbegin(); it != installed.rend(); ++it) {
-            if (IsFolder(*it))
-                ce::RemoveDirectory(*it);
-            else
-                RemoveFile(*it);
-        }
-        module.UninstallExit();
-    }
-    // The manifest first: without it the package no longer counts as installed.
-    RemoveFile(RecordFile(record, kManifestFileName));
-    for (const auto& file : ce::FindFiles(record + L"\\*"))
-        RemoveFile(record + L"\\" + file.name);
-    ce::RemoveDirectory(record);
-    return {InstallOutcome::Done, {}};
 }

@@ -4,6 +4,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -16,16 +17,18 @@ bool IsControl(wchar_t c) {
     return c < 0x20 || (c >= 0x7F && c < 0xA0);
 }
 
-// One component of a path, as the name of a record folder or of the setup module must be.
+// One component of a device path. A control character would break the record's lines, and the
+// device resolves a name with ':' as a drive, which it is not.
 bool IsPlainComponent(const std::wstring& name) {
     return !name.empty() && name != L"." && name != L".." &&
-           std::none_of(name.begin(), name.end(),
-                        [](wchar_t c) { return c == L'\\' || c == L'/' || IsControl(c); });
+           std::none_of(name.begin(), name.end(), [](wchar_t c) {
+               return c == L'\\' || c == L'/' || c == L':' || IsControl(c);
+           });
 }
 
 std::string ProblemWithSetupModule(const fs::path& folder, const std::string& module) {
-    if (!IsPlainComponent(ce::FromUtf8Text(module)))
-        return "SetupModule \"" + module + "\" is not a bare file name";
+    if (!ce::IsValidUtf8(module) || !IsPlainComponent(ce::FromUtf8Text(module)))
+        return "SetupModule \"" + PrintableName(module) + "\" is not a bare file name";
     std::error_code error;
     if (!fs::is_regular_file(fs::symlink_status(folder / module, error)))
         return "SetupModule \"" + module + "\" is not a file of the package";
@@ -34,17 +37,51 @@ std::string ProblemWithSetupModule(const fs::path& folder, const std::string& mo
 
 } // namespace
 
+std::string PrintableName(const std::string& bytes) {
+    const bool utf8 = ce::IsValidUtf8(bytes);
+    std::string shown;
+    for (unsigned char c : bytes) {
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && !utf8)) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            shown += escaped;
+        } else {
+            shown += char(c);
+        }
+    }
+    return shown;
+}
+
+bool IsAbsoluteDevicePath(const std::wstring& path) {
+    return path.starts_with(L"\\") || path.starts_with(L"/");
+}
+
+std::string PrintablePath(const std::wstring& devicePath) {
+    return PrintableName(ce::ToUtf8Text(devicePath));
+}
+
+std::string ProblemWithFileName(const std::string& bytes) {
+    if (!ce::IsValidUtf8(bytes))
+        return "the name \"" + PrintableName(bytes) +
+               "\" is not UTF-8 text, which the device's names are";
+    if (!IsPlainComponent(ce::FromUtf8Text(bytes)))
+        return "the name \"" + PrintableName(bytes) +
+               "\" holds a character no device name may hold (a control character, \\ or :)";
+    return {};
+}
+
 std::string ProblemWithPackageName(const std::wstring& name) {
     if (!IsPlainComponent(name))
-        return "the package name \"" + ce::ToUtf8Text(name) +
-               "\" is not one plain name (no separators, \".\", \"..\" or control characters)";
+        return "the package name \"" + PrintablePath(name) +
+               "\" is not one plain name (no separators, \".\", \"..\", \":\" or control "
+               "characters)";
     return {};
 }
 
 std::optional<PackageManifest> ReadManifest(const fs::path& folder, std::string& problem) {
     std::ifstream in(folder / kManifestFileName);
     if (!in) {
-        problem = "no " + std::string(kManifestFileName) + " in " + folder.string();
+        problem = "no " + std::string(kManifestFileName) + " in " + PrintableName(folder.string());
         return std::nullopt;
     }
     PackageManifest manifest;
@@ -60,6 +97,10 @@ std::optional<PackageManifest> ReadManifest(const fs::path& folder, std::string&
             continue;
         std::string key = line.substr(0, equals);
         std::string value = line.substr(equals + 1);
+        if ((key == "Name" || key == "InstallDir") && !ce::IsValidUtf8(value)) {
+            problem = key + " \"" + PrintableName(value) + "\" is not UTF-8 text";
+            return std::nullopt;
+        }
         if (key == "Name")
             manifest.name = ce::FromUtf8Text(value);
         else if (key == "InstallDir")
@@ -70,9 +111,17 @@ std::optional<PackageManifest> ReadManifest(const fs::path& folder, std::string&
     problem = ProblemWithPackageName(manifest.name);
     if (problem.empty() && !module.empty())
         problem = ProblemWithSetupModule(folder, module);
+    // The record lists what the install puts on the device by paths from this folder, and a
+    // removal takes only absolute ones.
+    if (problem.empty() && !IsAbsoluteDevicePath(manifest.installDir))
+        problem = "InstallDir \"" + PrintablePath(manifest.installDir) +
+                  "\" is not an absolute device path (one that starts with \\)";
     if (problem.empty() && !MayHoldPackage(manifest.installDir))
-        problem = "InstallDir \"" + ce::ToUtf8Text(manifest.installDir) +
-                  "\" is not a folder inside the device apart from its root and the Windows folder";
+        problem =
+            "InstallDir \"" + PrintablePath(manifest.installDir) +
+            "\" is not a folder inside the device apart from its root, the Windows folder and "
+            "the installer's folder " +
+            ce::ToUtf8Text(InstallerFolder());
     if (!problem.empty())
         return std::nullopt;
     manifest.setupModule = module;

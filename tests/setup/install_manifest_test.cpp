@@ -44,6 +44,8 @@ TEST_F(InstallManifest, RefusesBeforeWritingAnything) {
     fs::create_directories(outside);
     fs::create_directory_symlink(device.Host(L"\\Windows"), device.Host(L"\\Apps"));
     fs::create_directory_symlink(outside, device.Host(L"\\Out"));
+    device.MakeFolder(L"\\Windows\\AppMgr\\Other");
+    fs::create_directory_symlink(device.Host(L"\\Windows\\AppMgr"), device.Host(L"\\Mgr"));
     const struct {
         const char* what;
         std::string manifest;
@@ -64,6 +66,7 @@ TEST_F(InstallManifest, RefusesBeforeWritingAnything) {
         {"module a folder", "Name=Tool\nInstallDir=\\Tool\nSetupModule=sub\n"},
         {"module ..", "Name=Tool\nInstallDir=\\Tool\nSetupModule=..\n"},
         {"no install folder", "Name=Tool\n"},
+        {"a relative install folder", "Name=Tool\nInstallDir=Program Files\\Tool\n"},
         {"the root", "Name=Tool\nInstallDir=\\\n"},
         {"the root by slash", "Name=Tool\nInstallDir=/\n"},
         {"the root by ..", "Name=Tool\nInstallDir=\\Program Files/..\n"},
@@ -73,6 +76,12 @@ TEST_F(InstallManifest, RefusesBeforeWritingAnything) {
         {"the Windows folder in capitals", "Name=Tool\nInstallDir=\\WINDOWS\\\n"},
         {"a link to the Windows folder", "Name=Tool\nInstallDir=\\Apps\n"},
         {"a link out of the device", "Name=Tool\nInstallDir=\\Out\\Tool\n"},
+        {"the installer's folder", "Name=Evil\nInstallDir=\\Windows\\AppMgr\n"},
+        {"the installer's folder in other case", "Name=Evil\nInstallDir=\\WINDOWS\\appmgr\n"},
+        {"the installer's folder by ..", "Name=Evil\nInstallDir=\\Windows\\..\\Windows\\AppMgr\n"},
+        {"a record folder by slashes", "Name=Evil\nInstallDir=/Windows/AppMgr/Other/\n"},
+        {"another package's record", "Name=Evil\nInstallDir=\\Windows\\AppMgr\\Vorlin2DConfig\n"},
+        {"a link to the installer's folder", "Name=Evil\nInstallDir=\\Mgr\\Tool\n"},
     };
     for (const auto& c : cases) {
         fs::remove(package / "package.manifest");

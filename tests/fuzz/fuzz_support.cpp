@@ -21,6 +21,9 @@ std::string ContentOf(const fs::directory_entry& entry) {
         return "<link> " + fs::read_symlink(entry.path()).string();
     if (entry.is_directory())
         return "<folder>";
+    // A FIFO would block the read.
+    if (!entry.is_regular_file())
+        return "<not a file>";
     std::ifstream in(entry.path(), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -34,11 +37,11 @@ FolderSnapshot SnapshotOf(const fs::path& folder, const fs::path& except) {
     for (auto it = fs::recursive_directory_iterator(folder);
          it != fs::recursive_directory_iterator(); ++it) {
         if (it->path() == except) {
-            snapshot[fs::relative(except, folder).string()] = "<not looked into>";
+            snapshot[except.lexically_relative(folder).string()] = "<not looked into>";
             it.disable_recursion_pending();
             continue;
         }
-        snapshot[fs::relative(it->path(), folder).string()] = ContentOf(*it);
+        snapshot[it->path().lexically_relative(folder).string()] = ContentOf(*it);
     }
     return snapshot;
 }

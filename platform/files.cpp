@@ -233,18 +233,20 @@ bool MoveFile(const std::wstring& from, const std::wstring& to) {
 
 int StagedFiles::Stage(const std::wstring& target) {
     auto host = ReplaceableFile(target);
-    if (!host)
-        return -1;
-    HostTemporary temporary = CreateTemporaryBeside(*host);
+    return host ? StageResolved(host->native(), ModeOf(*host)) : -1;
+}
+
+int StagedFiles::StageResolved(const std::string& target, std::optional<mode_t> mode) {
+    HostTemporary temporary = CreateTemporaryBeside(target);
     if (temporary.fd < 0)
         return -1;
-    if (auto mode = ModeOf(*host); mode && ::fchmod(temporary.fd, *mode) != 0) {
+    if (mode && ::fchmod(temporary.fd, *mode) != 0) {
         ::close(temporary.fd);
         RemoveHostFile(temporary.path);
         return -1;
     }
     std::lock_guard lock(m_mutex);
-    m_staged.push_back({temporary.path.native(), host->native()});
+    m_staged.push_back({temporary.path.native(), target});
     return temporary.fd;
 }
 

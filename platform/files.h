@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace ce {
@@ -66,6 +68,10 @@ public:
     int Stage(const std::wstring& target);
     // Stage with the bytes written and the descriptor closed.
     bool Stage(const std::wstring& target, std::string_view bytes);
+    // Stage for the layer's own parts, on a host path they have already resolved inside the
+    // device and checked as Stage checks it: no folder, and a file replaced is writable or
+    // knowingly replaced. The temporary takes mode when given, else the umask's.
+    int StageResolved(const std::string& target, std::optional<mode_t> mode);
     // One flush of all temporaries (syncfs of their file systems), then the renames in the order
     // staged, then one flush of each folder, and only then the removal of the files replaced.
     // False when a step fails: before the renames the device is unchanged; a failed rename

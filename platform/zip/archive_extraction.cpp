@@ -14,12 +14,13 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <filesystem>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -196,32 +197,34 @@ ArchiveResult DataOffsetFor(const ArchiveState& state, const IndexedEntry& entry
     return ARCHIVE_OK;
 }
 
-// One extraction of a batch: where to, and what the target is now.
+// One extraction of a batch and where it goes, resolved once where the job is made.
 struct StagingJob {
     const IndexedEntry* entry = nullptr; // null: nothing to write (a folder, or a later one wins)
-    std::wstring target;                 // the device path as the folder spells it
-    std::string host; // a path per job: plain text costs a fraction of a parsed path
+    const ResolvedFolder* folder = nullptr;
+    std::string host; // the target's host path, its name as the folder spells it
 };
 
-// The layer stages no replacement of a read-only file. A read-only target is made writable
-// just for the staging and its temporary takes the read-only mode back, as the engine sets an
-// installed file to normal around an extraction and back. A link is left to the layer.
+// The device path of a job's target, for the layer to resolve itself.
+std::wstring DeviceTargetOf(const StagingJob& job) {
+    return job.folder->device + L"\\" + FromUtf8Text(job.host.substr(job.host.rfind('/') + 1));
+}
+
+// The job's target is inside its resolved folder: a new file is staged as it is, a regular
+// file keeping its mode (mode), read-only included, as the engine sets an installed file to
+// normal around an extraction and back. A link, and whatever the look at it cannot tell, is
+// left to the layer, which resolves and confines it; a folder or a device is refused as the
+// layer refuses it.
 int StageKeepingMode(StagedFiles& batch, const StagingJob& job, std::optional<mode_t>& mode) {
     struct stat status {};
-    if (::lstat(job.host.c_str(), &status) != 0 || S_ISLNK(status.st_mode))
-        return batch.Stage(job.target);
+    if (::lstat(job.host.c_str(), &status) != 0)
+        return errno == ENOENT ? batch.StageResolved(job.host, std::nullopt)
+                               : batch.Stage(DeviceTargetOf(job));
+    if (S_ISLNK(status.st_mode))
+        return batch.Stage(DeviceTargetOf(job));
+    if (!S_ISREG(status.st_mode))
+        return -1;
     mode = status.st_mode & 07777;
-    if (*mode & S_IWUSR)
-        return batch.Stage(job.target);
-    if (::chmod(job.host.c_str(), *mode | S_IWUSR) != 0)
-        return -1;
-    const int fd = batch.Stage(job.target);
-    ::chmod(job.host.c_str(), *mode);
-    if (fd >= 0 && ::fchmod(fd, *mode) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return batch.StageResolved(job.host, mode);
 }
 
 ArchiveResult StageEntry(int archive, const StagingJob& job, std::uint64_t offset,
@@ -405,7 +408,8 @@ ArchiveResult StageArchiveItems(ArchiveHandle handle,
     if (!handle->reader)
         return ARCHIVE_WRONG_KIND;
     std::vector<StagingJob> jobs(extractions.size());
-    std::map<std::wstring, std::size_t> jobOfTarget;
+    // By the target's host path, which the folder's spelling makes one for each file.
+    std::unordered_map<std::string_view, std::size_t> jobOfTarget;
     std::set<std::wstring> madeFolders;
     for (std::size_t k = 0; k < extractions.size(); ++k) {
         const auto& [index, targetPath] = extractions[k];
@@ -427,10 +431,10 @@ ArchiveResult StageArchiveItems(ArchiveHandle handle,
             return ARCHIVE_BAD_ARGUMENT;
         const std::string spelling = SpellingIn(*folder, name);
         job.entry = entry;
-        job.target = folder->device + L"\\" + FromUtf8Text(spelling);
-        job.host = (folder->host / spelling).string();
+        job.folder = folder;
+        job.host = folder->host.native() + "/" + spelling;
         // Of two extractions to one file the later wins, so the earlier need not be written.
-        auto [earlier, first] = jobOfTarget.try_emplace(FoldCase(job.target), k);
+        auto [earlier, first] = jobOfTarget.try_emplace(job.host, k);
         if (!first) {
             jobs[earlier->second].entry = nullptr;
             earlier->second = k;

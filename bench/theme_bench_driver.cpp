@@ -44,7 +44,8 @@ int CommitSeconds(int count) {
 } // namespace
 
 int main(int argc, char** argv) {
-    StartEngine(L"\\Program Files\\V2DC", false);
+    SetShowProgressDialog(false);
+    SetInstallDirectory(L"\\Program Files\\V2DC");
     const std::string operation = argc > 1 ? argv[1] : "";
     if (operation == "apply" && argc == 3) {
         const std::wstring archive(argv[2], argv[2] + std::strlen(argv[2]));

@@ -8,7 +8,8 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    if (argc != 2 || !StartEngine(L"\\Program Files\\V2DC", false))
+    if (argc != 2 || !SetShowProgressDialog(false) ||
+        !SetInstallDirectory(L"\\Program Files\\V2DC"))
         return 2;
     std::vector<std::wstring> names;
     GetThemeNames(&names);

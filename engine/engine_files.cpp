@@ -112,15 +112,33 @@ std::string ToAnsi(const std::wstring& text) {
     return ce::ToAnsiText(text);
 }
 
-bool StartEngine(const std::wstring& installDirectory, bool showProgressDialog) {
+namespace {
+
+// False, after saying so, once an engine call has read the settings on the customizer's
+// defaults: a setting changed then would hold for only part of the work.
+bool MayChangeEngineSettings(const char* setter) {
     if (g_engine.start == EngineStart::AsTheCustomizer) {
-        std::fputs("StartEngine came after another engine call\n", stderr);
-        assert(!"StartEngine came after another engine call");
+        std::fprintf(stderr, "%s came after another engine call\n", setter);
+        assert(!"an engine setter came after another engine call");
         return false;
     }
     g_engine.start = EngineStart::Given;
-    g_engine.installDirectory = installDirectory;
-    g_engine.showProgressDialog = showProgressDialog;
+    return true;
+}
+
+} // namespace
+
+bool SetShowProgressDialog(bool show) {
+    if (!MayChangeEngineSettings("SetShowProgressDialog"))
+        return false;
+    g_engine.showProgressDialog = show;
+    return true;
+}
+
+bool SetInstallDirectory(const std::wstring& folder) {
+    if (!MayChangeEngineSettings("SetInstallDirectory"))
+        return false;
+    g_engine.installDirectory = folder;
     return true;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 std::wstring GetWindowsFolder();
-// The install directory StartEngine named, else the folder of the running program file.
+// The install directory SetInstallDirectory named, else the folder of the running program file.
 // Empty for a program file in the root folder, so joined paths still read "\Name".
 std::wstring GetApplicationFolder();
 // Created when missing (one level only).
@@ -38,12 +38,14 @@ std::wstring GetModulePath();
 std::string ToAnsi(const std::wstring& text);
 
 // For a program that runs the engine on the customizer's files from outside it (the setup
-// module inside the installer): names the folder the customizer is installed in, since the
-// running program file is not the customizer's, and whether long operations show the
-// progress dialog, whose layout only the customizer carries. Must come before every other
-// engine call; after one the engine already works on the customizer's defaults, so this
-// asserts, changes nothing and returns false.
-bool StartEngine(const std::wstring& installDirectory, bool showProgressDialog);
+// module inside the installer), which calls both before every other engine call: whether long
+// operations show the progress dialog, whose layout only the customizer carries, and the folder
+// the customizer is installed in, since the running program file is not the customizer's (an
+// empty folder names the program file's folder again). After another engine call the engine
+// already works on the customizer's defaults, so each asserts, changes nothing and returns
+// false.
+bool SetShowProgressDialog(bool show);
+bool SetInstallDirectory(const std::wstring& folder);
 
 // Sets a file's attributes to normal for the object's lifetime, so that it can be copied
 // over or extracted onto, and then sets the saved ones back when the file existed before.

@@ -17,8 +17,8 @@ struct TodayItemsSnapshot {
 
 enum class EngineStart {
     NotYet,
-    AsTheCustomizer, // a setting was read before any StartEngine: the customizer's defaults
-    Given,           // by StartEngine
+    AsTheCustomizer, // a setting was read before any setter: the customizer's defaults
+    Given,           // by SetShowProgressDialog or SetInstallDirectory
 };
 
 // A lock shared by every program on the device, held by this process until released or
@@ -57,7 +57,7 @@ struct EngineState {
 
 extern EngineState g_engine;
 
-// The settings StartEngine gives. Reading one before any StartEngine starts the engine as the
+// The settings the setters give. Reading one before any setter starts the engine as the
 // customizer: the running program file's folder, with progress dialogs.
 const std::wstring& EngineInstallDirectory();
 bool EngineShowsProgressDialog();

@@ -25,7 +25,7 @@ SETUP_EXPORT int Uninstall_Init(InstallWindow parent, const wchar_t* installDire
     ce::UseGuiUserInterface();
     // This library carries no progress layout, and the program file running it is the
     // installer.
-    if (!StartEngine(installDirectory, false))
+    if (!SetShowProgressDialog(false) || !SetInstallDirectory(installDirectory))
         return codeUNINSTALL_INIT_CANCEL;
     RecoverAfterInterruptedRun();
     int answer = ce::MessageBox(static_cast<wxWindow*>(parent),

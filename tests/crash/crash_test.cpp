@@ -152,7 +152,8 @@ void PreparePackage(const TempDevice& device) {
 
 // As the customizer starts, without its windows.
 void StartCustomizer() {
-    StartEngine(kInstall, false);
+    SetShowProgressDialog(false);
+    SetInstallDirectory(kInstall);
     RecoverAfterInterruptedRun();
 }
 

@@ -76,7 +76,8 @@ const Screenshot kScreenshots[] = {
 void PrepareCustomizer() {
     LoadCustomizerLayouts();
     // The sample device holds the customizer where its package installs it.
-    StartEngine(L"\\Program Files\\Vorlin2DConfig", true);
+    SetShowProgressDialog(true);
+    SetInstallDirectory(L"\\Program Files\\Vorlin2DConfig");
 }
 
 } // namespace

@@ -44,7 +44,8 @@ TEST_F(Preview, GivesNoPictureForWhatDoesNotDecode) {
 
 TEST(ArchiveLiesInThemesFolder, OnlyWhenItsParentIsTheThemesFolder) {
     TempDevice device;
-    StartEngine(L"\\Program Files\\V2DC", true);
+    SetShowProgressDialog(true);
+    SetInstallDirectory(L"\\Program Files\\V2DC");
     const std::pair<const wchar_t*, bool> cases[] = {
         {L"\\Program Files\\V2DC\\Themes\\Blue.zip", true},
         {L"\\program files\\v2dc\\THEMES\\Blue.zip", true},
@@ -54,7 +55,8 @@ TEST(ArchiveLiesInThemesFolder, OnlyWhenItsParentIsTheThemesFolder) {
     };
     for (const auto& [path, inside] : cases)
         EXPECT_EQ(ArchiveLiesInThemesFolder(path), inside) << path;
-    StartEngine(L"", true);
+    SetShowProgressDialog(true);
+    SetInstallDirectory(L"");
 }
 
 } // namespace

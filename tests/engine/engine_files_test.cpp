@@ -69,13 +69,15 @@ TEST_F(EngineFiles, ApplicationFolderFollowsTheInstallDirectory) {
         {L"\\", L"\\HTCHomeSettings-BACKUP.xml"},
     };
     for (const Case& c : cases) {
-        StartEngine(c.installDirectory, true);
+        SetShowProgressDialog(true);
+        SetInstallDirectory(c.installDirectory);
         EXPECT_EQ(GetPathToHTCHomeSettingsXmlFileBackup(), c.backup) << c.installDirectory;
     }
 }
 
 TEST_F(EngineFiles, WithoutInstallDirectoryTheProgramFileFolderIsTheApplicationFolder) {
-    StartEngine(L"", true);
+    SetShowProgressDialog(true);
+    SetInstallDirectory(L"");
     EXPECT_EQ(GetApplicationFolder(), GetDirectoryOfPath(GetModulePath()));
     EXPECT_EQ(GetApplicationFolder().rfind(L"\\Program Files\\", 0), 0u);
 }
@@ -84,7 +86,8 @@ TEST_F(EngineFiles, ProgramFileInTheRootFolderGivesAnEmptyApplicationFolder) {
     // Make the folder of this test program the device root, so it lies directly in "\".
     std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
     setenv("CE_DEVICE_ROOT", program.parent_path().c_str(), 1);
-    StartEngine(L"", true);
+    SetShowProgressDialog(true);
+    SetInstallDirectory(L"");
     EXPECT_EQ(GetModulePath(), L"\\" + program.filename().wstring());
     EXPECT_EQ(GetApplicationFolder(), L"");
     EXPECT_EQ(GetPathToHTCHomeSettingsXmlFileBackup(), L"\\HTCHomeSettings-BACKUP.xml");
@@ -102,7 +105,8 @@ TEST_F(EngineFiles, ThemesFolderIsCreatedOnFirstUse) {
 }
 
 TEST_F(EngineFiles, ThemesFolderIsNotCreatedWithoutTheApplicationFolder) {
-    StartEngine(L"\\Missing\\V2DC", true);
+    SetShowProgressDialog(true);
+    SetInstallDirectory(L"\\Missing\\V2DC");
     EXPECT_EQ(GetPathToThemeBackupFile(), L"\\Missing\\V2DC\\Themes\\DefaultThemeBACKUP.v2dct");
     EXPECT_FALSE(device.Exists(L"\\Missing"));
 }

@@ -22,7 +22,8 @@ protected:
         g_engine = EngineState();
         device.MakeFolder(L"\\Windows");
         device.MakeFolder(INSTALL_FOLDER);
-        StartEngine(INSTALL_FOLDER, true);
+        SetShowProgressDialog(true);
+        SetInstallDirectory(INSTALL_FOLDER);
     }
     ~EngineTest() override { g_engine = EngineState(); }
 

@@ -108,7 +108,8 @@ TEST_F(FullStorage, AFailedWriteIsReportedAndLeavesEveryFileAsItWas) {
         for (const auto& entry : std::filesystem::directory_iterator(device.root()))
             std::filesystem::remove_all(entry.path());
         g_engine = EngineState();
-        StartEngine(INSTALL_FOLDER, true);
+        SetShowProgressDialog(true);
+        SetInstallDirectory(INSTALL_FOLDER);
         device.MakeFolder(L"\\Windows");
         device.MakeFolder(THEMES);
         c.prepare();

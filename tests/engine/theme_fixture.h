@@ -15,7 +15,10 @@ inline const std::wstring THEME_BACKUP = THEMES + L"\\DefaultThemeBACKUP.v2dct";
 class ThemeTest : public EngineTest {
 protected:
     // Tests without a display run the engine as the setup module does, without progress.
-    ThemeTest() { StartEngine(INSTALL_FOLDER, false); }
+    ThemeTest() {
+        SetShowProgressDialog(false);
+        SetInstallDirectory(INSTALL_FOLDER);
+    }
 
     // Creates missing folders on the way.
     void WriteArchive(const std::wstring& devicePath, const std::vector<ZipEntry>& entries) const {

@@ -23,7 +23,8 @@ protected:
         InitCustomizerResources();
     }
     ThemeGui() {
-        StartEngine(INSTALL_FOLDER, true);
+        SetShowProgressDialog(true);
+        SetInstallDirectory(INSTALL_FOLDER);
         device.WriteFile(LIVE, "<HTCHome/>");
         device.WriteFile(L"\\Windows\\hh_clock.png", "installed clock");
     }

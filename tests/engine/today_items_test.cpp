@@ -138,7 +138,8 @@ TEST_F(TodayItems, ItemsLeftOffByADeadRunAreSetBack) {
         ASSERT_TRUE(SnapshotOnDevice());
 
         g_engine = EngineState();
-        StartEngine(INSTALL_FOLDER, true);
+        SetShowProgressDialog(true);
+        SetInstallDirectory(INSTALL_FOLDER);
         broadcasts.clear();
         c.nextRun();
         EXPECT_EQ(Switches(), SAVED_SWITCHES);
@@ -159,7 +160,8 @@ TEST_F(TodayItems, ASnapshotCutShortSetsBackOnlyWhatItHolds) {
         SCOPED_TRACE(snapshot);
         device.WriteRegistry(TODAY_REGISTRY + "\n" + snapshot);
         g_engine = EngineState();
-        StartEngine(INSTALL_FOLDER, true);
+        SetShowProgressDialog(true);
+        SetInstallDirectory(INSTALL_FOLDER);
         RecoverAfterInterruptedRun();
         EXPECT_EQ(Switches(), SAVED_SWITCHES);
         EXPECT_FALSE(SnapshotOnDevice());

@@ -50,7 +50,8 @@ void FillDevice(const FuzzDevice& device, std::span<const std::uint8_t> input) {
     device.WriteFile(kThemes + L"\\AvailableThemes.xml", input);
     WriteThemeArchive();
     g_engine = EngineState();
-    StartEngine(kInstallFolder, false);
+    SetShowProgressDialog(false);
+    SetInstallDirectory(kInstallFolder);
 }
 
 // TinyXML prints a declaration's values as they stand, unescaped, so a value holding a quote

@@ -94,7 +94,8 @@ protected:
     // What a customizer run leaves: the settings backup, the theme backup, an applied theme,
     // and the Today items set back as the program ends.
     void UseTheCustomizer() {
-        StartEngine(kInstallDir, false);
+        SetShowProgressDialog(false);
+        SetInstallDirectory(kInstallDir);
         BackupSettings(false);
         BackupTheme(true);
         device.WriteFile(kInstallDir + L"\\staging\\hh_clock.png", "theme clock");

@@ -22,8 +22,8 @@ std::wstring ActiveThemeFile() {
 }
 
 // The listed files by their whole device path and the first listed file of each name, so that
-// each entry is looked up once instead of matched against the whole list. Bare widget values
-// are never targets.
+// each entry is looked up once instead of matched against the whole list. Only the listed
+// files an apply may write over are indexed; bare widget values are never targets.
 struct InstalledFileIndex {
     std::unordered_map<std::wstring, std::wstring> byPath;
     std::unordered_map<std::wstring, std::wstring> byName;
@@ -33,7 +33,7 @@ InstalledFileIndex IndexInstalledFiles(const ThemeFileList& list) {
     InstalledFileIndex index;
     for (const std::wstring& element : list) {
         std::wstring name = ListedFileName(element);
-        if (name.empty())
+        if (name.empty() || !IsThemeFileTarget(element))
             continue;
         index.byPath.emplace(DevicePathKey(element), element);
         index.byName.emplace(name, element);

@@ -93,7 +93,8 @@ bool WriteHomeItems(const std::wstring& path, const HomeItemFlags& flags) {
             std::wstring value = flags[*item]
                                      ? FindPropertyValue(reference, name).value_or(std::wstring())
                                      : HiddenFormFor(name);
-            if (!value.empty())
+            // The reference is a theme's settings file, whose other text could name a file.
+            if (!value.empty() && IsLayoutValue(name, value))
                 document.SetAttributeOf(property, "value", value);
         });
     });

@@ -28,6 +28,31 @@ bool IsLayoutPropertyName(const std::wstring& name) {
     return name.find(L"POS") != std::wstring::npos || name.find(L"RECT") != std::wstring::npos;
 }
 
+bool IsLayoutValue(const std::wstring& name, const std::wstring& value) {
+    if (value.empty())
+        return true;
+    const int numbers = name.find(L"RECT") != std::wstring::npos ? 4 : 2;
+    const wchar_t* at = value.c_str();
+    auto isDigit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
+    auto skipBlanks = [&] {
+        while (*at == L' ' || *at == L'\t')
+            ++at;
+    };
+    for (int i = 0; i < numbers; ++i) {
+        if (i > 0 && *at++ != L',')
+            return false;
+        skipBlanks();
+        if (*at == L'-')
+            ++at;
+        if (!isDigit(*at))
+            return false;
+        while (isDigit(*at))
+            ++at;
+        skipBlanks();
+    }
+    return *at == L'\0';
+}
+
 namespace {
 
 struct FileCloser {

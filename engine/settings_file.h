@@ -17,6 +17,11 @@ extern const std::array<const wchar_t*, WIDGET_COUNT> WidgetNames;
 int FindWidgetOfElementName(const std::wstring& elementName);
 // A position or rectangle property: its name contains "POS" or "RECT".
 bool IsLayoutPropertyName(const std::wstring& name);
+// A value in the form the settings file gives a layout property of that name: two whole
+// numbers separated by a comma for a position, four for a rectangle (a name holding "RECT"),
+// the hidden forms included, blanks around a number allowed; or empty, as a property without
+// a value reads. Only such a value may come from a theme: any other text could name a file.
+bool IsLayoutValue(const std::wstring& name, const std::wstring& value);
 
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> ReadDeviceFile(const std::wstring& path);

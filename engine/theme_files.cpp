@@ -3,12 +3,14 @@
 #include "engine/engine_files.h"
 #include "engine/operation_progress.h"
 #include "engine/settings_file.h"
+#include "platform/ceinstall/install_folder.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/user_interface.h"
 #include "platform/zip/archive_kit.h"
 
 #include <functional>
+#include <optional>
 #include <unordered_set>
 
 namespace {
@@ -109,6 +111,21 @@ void AppendThemeFiles(const std::wstring& windowsFolder, ThemeFileList& list,
     AppendWindowsFolderImages(windowsFolder, list, step);
 }
 
+// The names between the separators ("\\" or "/"), empty ones left out.
+std::vector<std::wstring> ComponentsOf(const std::wstring& path) {
+    std::vector<std::wstring> components;
+    std::wstring component;
+    for (wchar_t c : path + L"\\") {
+        if (c != L'\\' && c != L'/') {
+            component += c;
+        } else if (!component.empty()) {
+            components.push_back(component);
+            component.clear();
+        }
+    }
+    return components;
+}
+
 std::wstring EntryNameOf(std::wstring path) {
     for (wchar_t& c : path)
         if (c == L'\\')
@@ -160,6 +177,25 @@ std::wstring DevicePathKey(const std::wstring& path) {
             key += c;
     }
     return ce::FoldCase(key);
+}
+
+bool IsThemeFileTarget(const std::wstring& element) {
+    if (element.empty() || element.front() != L'\\')
+        return false;
+    std::vector<std::wstring> components = ComponentsOf(element);
+    for (const std::wstring& component : components)
+        if (component == L"." || component == L"..")
+            return false;
+    if (components.empty() || !NamesThemeImage(components.back()))
+        return false;
+    // A link on the way, or the file itself as a link, could lead anywhere in the device.
+    std::optional<std::wstring> folder =
+        ResolveDeviceFolder(element.substr(0, element.find_last_of(L"\\/")));
+    std::optional<std::wstring> file = ResolveDeviceFolder(element);
+    if (!folder || !file)
+        return false;
+    std::wstring expected = (*folder == L"\\" ? L"" : *folder) + L"\\" + components.back();
+    return ce::FoldCase(*file) == ce::FoldCase(expected);
 }
 
 void BuildThemeFileList(ThemeFileList& list, bool includeDeviceFiles) {

@@ -15,6 +15,11 @@ std::wstring ListedFileName(const std::wstring& element);
 // as one, rooted at "\", letter case folded.
 std::wstring DevicePathKey(const std::wstring& path);
 
+// Whether an apply may write over a listed file: a device path without "." or ".." components
+// that stays, links followed, directly inside the folder it names, and whose file name holds
+// "hh_" or "HH_". Values in the settings file are anyone's text; the look is only these files.
+bool IsThemeFileTarget(const std::wstring& element);
+
 // Appends the images named by the live settings file, then, with includeDeviceFiles, the live
 // settings file itself and the hh_ files of the Windows folder that no listed path names.
 void BuildThemeFileList(ThemeFileList& list, bool includeDeviceFiles);

@@ -8,8 +8,13 @@ void CollectWidgetLayout(const std::wstring& path, WidgetLayoutTables& tables) {
         return;
     ForEachWidgetElement(document.xml(), [&](TiXmlElement& widget) {
         int index = FindWidgetOfElementName(document.NameOf(widget));
-        if (index >= 0)
-            CollectLayoutProperties(document, widget, tables[index]);
+        if (index < 0)
+            return;
+        PropertyList collected;
+        CollectLayoutProperties(document, widget, collected);
+        for (SettingsProperty& property : collected)
+            if (IsLayoutValue(property.name, property.value))
+                tables[index].push_back(std::move(property));
     });
 }
 

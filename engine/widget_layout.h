@@ -1,6 +1,7 @@
 #pragma once
 // Carries the positions and rectangles of the 14 known widgets from a theme's settings file
-// into the working copy, matched by exact property name within the same widget.
+// into the working copy, matched by exact property name within the same widget. A theme's value
+// in another form than the settings file gives it is not taken: the working copy keeps its own.
 #include "engine/settings_file.h"
 
 #include <array>

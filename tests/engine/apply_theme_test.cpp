@@ -408,4 +408,99 @@ TEST_F(ApplyThemeTest, AMissingArchiveDoesNothing) {
     EXPECT_EQ(TodayItemEnabled(L"Calendar"), 1u);
 }
 
+// A theme can only change the look: a layout value that names a file is not carried into the
+// settings, and a listed file outside the look is never written, so applying it twice (the
+// second apply lists what the first carried over) keeps the registry and a program file.
+TEST_F(ApplyThemeTest, AHostileThemeChangesOnlyTheLook) {
+    const std::wstring program = L"\\Program Files\\Kerbstall\\Kerbstall";
+    const std::string liveSettings =
+        "<HTCHome><WidgetProperty><HomeWidget>"
+        "<P name=\"IDHOMEWG_WIDGET_RECT\" value=\"0,24,240,284\"/>"
+        "<P name=\"IDHOMEWG_CLOCKBTN_POS\" value=\"10,10\"/>"
+        "</HomeWidget></WidgetProperty>"
+        "<ImageList><Image name=\"hh_clock.png\"/></ImageList></HTCHome>";
+    const struct {
+        const char* value;
+        const char* entry;
+    } themes[] = {
+        {"\\hh_\\..\\registry.reg", "registry.reg"},
+        {"\\hh_\\..\\Program Files\\Kerbstall\\Kerbstall", "Kerbstall"},
+    };
+    for (const auto& theme : themes) {
+        SCOPED_TRACE(theme.value);
+        device.WriteRegistry(TODAY_ITEMS);
+        device.WriteFile(program, "#!/bin/sh\necho game\n");
+        fs::permissions(device.Host(program), fs::perms(0755));
+        device.WriteFile(LIVE, liveSettings);
+        device.WriteFile(L"\\Windows\\hh_clock.png", "installed clock");
+        const std::string settings = std::string("<HTCHome><WidgetProperty><HomeWidget>"
+                                                 "<P name=\"IDHOMEWG_WIDGET_RECT\" value=\"") +
+                                     theme.value +
+                                     "\"/><P name=\"IDHOMEWG_CLOCKBTN_POS\" value=\"20,30\"/>"
+                                     "</HomeWidget></WidgetProperty></HTCHome>";
+        WriteArchive(L"\\hostile.zip", {{"HTCHomeSettings.xml", settings},
+                                        {"hh_clock.png", "theme clock"},
+                                        {theme.entry, "#!/bin/sh\necho theme\n"}});
+        for (int apply = 0; apply < 2; ++apply)
+            EXPECT_EQ(ApplyTheme(L"\\hostile.zip", L"Hostile"), 0);
+
+        // The registry holds every key: the run switched the Today items off and sets them back.
+        EXPECT_EQ(TodayItemEnabled(L"Calendar"), 0u);
+        RefreshTodayOnExit();
+        EXPECT_EQ(TodayItemEnabled(L"Calendar"), 1u);
+        EXPECT_EQ(TodayItemEnabled(L"Tasks"), 1u);
+        EXPECT_EQ(device.ReadFile(program), "#!/bin/sh\necho game\n");
+        EXPECT_EQ(fs::status(device.Host(program)).permissions(), fs::perms(0755));
+        EXPECT_EQ(PropertyValue(LIVE, "HomeWidget", "IDHOMEWG_WIDGET_RECT"), "0,24,240,284");
+        EXPECT_EQ(PropertyValue(LIVE, "HomeWidget", "IDHOMEWG_CLOCKBTN_POS"), "20,30");
+        EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_clock.png"), "theme clock");
+        g_engine = EngineState();
+        SetShowProgressDialog(false);
+        SetInstallDirectory(INSTALL_FOLDER);
+    }
+}
+
+// Whatever the settings file holds already (an older program may have carried any text into
+// it), a listed file is written over only when it is an hh_ image that stays in its folder.
+TEST_F(ApplyThemeTest, OnlyListedImagesThatStayInTheirFolderAreWrittenOver) {
+    device.WriteFile(L"\\Program Files\\Kerbstall\\Kerbstall", "program");
+    device.WriteFile(L"\\Windows\\hh_dir\\notes.txt", "notes");
+    fs::create_symlink("../registry.reg", device.Host(L"\\Windows\\hh_link.png"));
+    const struct {
+        const char* listed;
+        const char* entry;
+        const wchar_t* kept; // the file the listed value would reach
+    } cases[] = {
+        {"\\hh_\\..\\registry.reg", "registry.reg", L"\\registry.reg"},
+        {"\\Windows\\hh_\\..\\..\\registry.reg", "registry.reg", L"\\registry.reg"},
+        {"\\Windows\\.\\hh_clock.png", "hh_clock.png", L"\\Windows\\hh_clock.png"},
+        {"\\hh_\\..\\Program Files\\Kerbstall\\Kerbstall", "Kerbstall",
+         L"\\Program Files\\Kerbstall\\Kerbstall"},
+        {"\\Windows\\hh_dir\\notes.txt", "notes.txt", L"\\Windows\\hh_dir\\notes.txt"},
+        {"\\Windows/hh_dir/../../registry.reg", "registry.reg", L"\\registry.reg"},
+        {"\\Windows\\hh_link.png", "hh_link.png", L"\\registry.reg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listed);
+        device.WriteFile(LIVE, std::string("<HTCHome><WidgetProperty><HomeWidget><P value=\"") +
+                                   c.listed + "\"/></HomeWidget></WidgetProperty></HTCHome>");
+        device.WriteRegistry(TODAY_ITEMS);
+        const std::string before = device.ReadFile(c.kept);
+        WriteArchive(L"\\theme.zip", {{c.entry, "theme bytes"}, {"hh_bg.png", "theme bg"}});
+        EXPECT_EQ(ApplyTheme(L"\\theme.zip", L"Case"), 0);
+        if (std::wstring(c.kept) == L"\\registry.reg")
+            EXPECT_EQ(TodayItemEnabled(L"Tasks"), 0u); // switched off by the run, not replaced
+        else
+            EXPECT_EQ(device.ReadFile(c.kept), before);
+        EXPECT_NE(device.ReadFile(c.kept), "theme bytes");
+        EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_bg.png"), "theme bg");
+        device.WriteFile(L"\\Windows\\hh_bg.png", "installed bg");
+        RefreshTodayOnExit();
+        g_engine = EngineState();
+        SetShowProgressDialog(false);
+        SetInstallDirectory(INSTALL_FOLDER);
+    }
+    EXPECT_TRUE(fs::is_symlink(device.Host(L"\\Windows\\hh_link.png")));
+}
+
 } // namespace

@@ -71,4 +71,47 @@ TEST_F(WidgetLayout, ThemeWithoutLayoutLeavesTheValuesButSavesTheWorkingCopy) {
     }
 }
 
+// Only the forms the settings file gives positions and rectangles come from a theme; any
+// other text (it could name a file) leaves the working copy's value as it was.
+TEST_F(WidgetLayout, OnlyValuesInTheSettingsFormCarryOver) {
+    const struct {
+        const char* name;
+        const char* value;
+        bool carried;
+    } cases[] = {
+        {"CLOCK_POS", "20,30", true},
+        {"CLOCK_POS", "-1,-1", true},
+        {"CLOCK_POS", " 20 , -30 ", true},
+        {"LINE1_RECT", "0,24,240,284", true},
+        {"LINE1_RECT", "-1,-1,-1,-1", true},
+        {"POS_RECT", "1,2,3,4", true}, // a name holding both is a rectangle
+        {"CLOCK_POS", "", true},       // a property without a value, as the theme has it
+        {"CLOCK_POS", "\\hh_\\..\\registry.reg", false},
+        {"CLOCK_POS", "hh_clock.png", false},
+        {"CLOCK_POS", "1,2,3,4", false},
+        {"LINE1_RECT", "1,2", false},
+        {"CLOCK_POS", "20", false},
+        {"CLOCK_POS", "20,", false},
+        {"CLOCK_POS", "20,,30", false},
+        {"CLOCK_POS", "--1,2", false},
+        {"CLOCK_POS", "1.5,2", false},
+        {"CLOCK_POS", "0x10,2", false},
+        {"POS_RECT", "1,2", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " = " + c.value);
+        device.WriteFile(ACTIVE_THEME, std::string("<HTCHome><WidgetProperty><HomeWidget>"
+                                                   "<P name=\"") +
+                                           c.name + "\" value=\"" + c.value +
+                                           "\"/></HomeWidget></WidgetProperty></HTCHome>");
+        device.WriteFile(WORKING, std::string("<HTCHome><WidgetProperty><HomeWidget><P name=\"") +
+                                      c.name +
+                                      "\" value=\"7,7\"/></HomeWidget></WidgetProperty></HTCHome>");
+        WidgetLayoutTables tables;
+        CollectWidgetLayout(ACTIVE_THEME, tables);
+        ApplyWidgetLayout(WORKING, tables);
+        EXPECT_EQ(PropertyValue(WORKING, "HomeWidget", c.name), c.carried ? c.value : "7,7");
+    }
+}
+
 } // namespace

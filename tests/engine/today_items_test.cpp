@@ -340,7 +340,8 @@ TEST_F(TodayItems, AFailedSnapshotLetsTheLockGo) {
     for (const std::string& registry : {TODAY_REGISTRY, deadRunsSnapshot}) {
         device.WriteRegistry(registry);
         g_engine = EngineState();
-        StartEngine(INSTALL_FOLDER, true);
+        SetShowProgressDialog(true);
+        SetInstallDirectory(INSTALL_FOLDER);
         EXPECT_EQ(RunWithFileSizeLimit(kFullCard,
                                        [] {
                                            BeginSettingsEdit();
@@ -387,7 +388,8 @@ TEST_F(TodayItems, ADeadRunsItemsGoBackWholeOrTheSnapshotStays) {
         SCOPED_TRACE(start.room);
         storage.LeaveRoom(start.room);
         g_engine = EngineState();
-        StartEngine(INSTALL_FOLDER, true);
+        SetShowProgressDialog(true);
+        SetInstallDirectory(INSTALL_FOLDER);
         boxes.texts.clear();
         RecoverAfterInterruptedRun();
         EXPECT_EQ(boxes.texts, start.boxes);

@@ -5,13 +5,11 @@
 #include "platform/text.h"
 
 #include <wx/dialog.h>
-#include <wx/filename.h>
 #include <wx/snglinst.h>
 #include <wx/socket.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -22,32 +20,16 @@ namespace {
 constexpr char kRaised = '1';
 constexpr char kNoWindow = '0';
 
-// The lock and the socket live outside the device, where the user's session keeps them.
-wxString RuntimeFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && wxFileName::DirExists(runtime))
-        return runtime;
-    return wxFileName::GetTempDir();
+// The lock and the socket live in the device itself, as the registry's locks do: whoever
+// starts the program, from whatever session, finds the copy that runs on this device.
+wxString InstanceFolder() {
+    return wxString::FromUTF8(std::filesystem::absolute(DeviceRoot()).string());
 }
 
-// The device root as the file system knows it: spelt with a trailing slash, with "." or
-// "..", or through a link, it is one device and one key.
-std::string ResolvedDeviceRoot() {
-    std::filesystem::path root = std::filesystem::absolute(DeviceRoot());
-    std::error_code failed;
-    std::filesystem::path real = std::filesystem::weakly_canonical(root, failed);
-    if (failed)
-        real = root.lexically_normal();
-    if (!real.has_filename() && real.has_relative_path())
-        real = real.parent_path();
-    return real.string();
-}
-
-// Short enough for a socket path, and the same for every start of this program file on this
-// device.
+// Short enough for a socket path, and the same for every start of this program file.
 wxString InstanceName() {
-    std::string key = ResolvedDeviceRoot() + '|' + ToUtf8Text(GetModuleFileName());
-    return wxString::Format("ce-instance-%zx", std::hash<std::string>{}(key));
+    return wxString::Format("ce-instance-%zx",
+                            std::hash<std::string>{}(ToUtf8Text(GetModuleFileName())));
 }
 
 // Without a modal window, the newest shown top-level window.
@@ -68,9 +50,9 @@ void RemoveSocketFile(const wxString& path) {
 } // namespace
 
 SingleInstance::SingleInstance()
-    : m_socketPath(RuntimeFolder() + "/" + InstanceName() + ".sock"),
+    : m_socketPath(InstanceFolder() + "/" + InstanceName() + ".sock"),
       m_checker(
-          std::make_unique<wxSingleInstanceChecker>(InstanceName() + ".lock", RuntimeFolder())) {}
+          std::make_unique<wxSingleInstanceChecker>(InstanceName() + ".lock", InstanceFolder())) {}
 
 SingleInstance::~SingleInstance() {
     if (m_server) {

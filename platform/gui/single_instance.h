@@ -16,7 +16,7 @@ namespace ce {
 // The running copy keeps track of its modal windows, so that it raises the one on top.
 class SingleInstance : public wxEvtHandler, private wxModalDialogHook {
 public:
-    // Keyed by the running program file and the device root's real path.
+    // Keyed by the running program file, in the device.
     SingleInstance();
     ~SingleInstance() override;
     SingleInstance(const SingleInstance&) = delete;

@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -37,25 +38,27 @@ int ExitStatusWithin(pid_t pid, int timeoutMs) {
 
 class ProgramStart : public CustomizerRun {
 protected:
-    ProgramStart() {
-        // The copies' lock and socket go with the device, so a copy the test ends leaves
-        // nothing behind.
-        device.MakeFolder(L"\\run");
-        setenv("XDG_RUNTIME_DIR", device.Host(L"\\run").c_str(), 1);
-        device.MakeFolder(kProgramFolder);
-    }
-    ~ProgramStart() override { unsetenv("XDG_RUNTIME_DIR"); }
+    ProgramStart() { device.MakeFolder(kProgramFolder); }
 
     // The folder of a program started from outside the device.
     static constexpr const wchar_t* kProgramFolder = L"\\Program Files\\Vorlin2DConfig";
 };
 
+// The copies' lock and socket, in the device.
+std::vector<std::filesystem::path> InstanceFiles(const TempDevice& device, const char* extension) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(device.root()))
+        if (entry.path().filename().string().starts_with("ce-instance-") &&
+            entry.path().extension() == extension)
+            files.push_back(entry.path());
+    return files;
+}
+
 // The first copy's answers to later starts, once it has taken the lock: its socket.
-bool WaitForAnswers(const std::filesystem::path& runFolder) {
+bool WaitForAnswers(const TempDevice& device) {
     for (int waited = 0; waited < 10000; waited += 50) {
-        for (const auto& entry : std::filesystem::directory_iterator(runFolder))
-            if (entry.path().extension() == ".sock")
-                return true;
+        if (!InstanceFiles(device, ".sock").empty())
+            return true;
         usleep(50 * 1000);
     }
     return false;
@@ -83,7 +86,7 @@ TEST_F(ProgramStart, ASecondStartFindsAFirstThatShowsOnlyAMessageBox) {
     // The first copy tells the user the home screen is not installed, and waits on that box.
     std::filesystem::remove(device.Host(kLivePath));
     pid_t first = StartProgram();
-    ASSERT_TRUE(WaitForAnswers(device.Host(L"\\run")));
+    ASSERT_TRUE(WaitForAnswers(device));
     // The second start would give up asking after ten seconds and show a box of its own.
     TwoStarts starts = StartSecond(first, {}, 8000);
     EXPECT_EQ(starts.secondStatus, 0);
@@ -100,11 +103,12 @@ TEST_F(ProgramStart, EverySpellingOfTheDeviceRootIsOneDevice) {
     for (const std::string& spelling :
          {root, root + ".", root + "./", parent + "/" + name + "/../" + name, link.string()}) {
         SCOPED_TRACE(spelling);
-        // A killed copy leaves its lock and socket behind, which the next one takes over.
-        std::filesystem::remove_all(device.Host(L"\\run"));
-        device.MakeFolder(L"\\run");
+        // A killed copy leaves its socket behind, which the next one takes over; gone, it
+        // tells when the next one answers.
+        for (const auto& socket : InstanceFiles(device, ".sock"))
+            std::filesystem::remove(socket);
         pid_t first = StartProgram();
-        ASSERT_TRUE(WaitForAnswers(device.Host(L"\\run")));
+        ASSERT_TRUE(WaitForAnswers(device));
         TwoStarts starts = StartSecond(first, spelling, 8000);
         EXPECT_EQ(starts.secondStatus, 0);
         EXPECT_TRUE(starts.firstRuns);

@@ -10,11 +10,13 @@ namespace {
 
 class SingleInstanceStart : public testing::Test {
 protected:
-    SingleInstanceStart() {
-        // The copies' lock and socket go with the device, so a copy the test ends leaves
-        // nothing behind.
-        std::filesystem::create_directory(device.root() / "run");
-        setenv("XDG_RUNTIME_DIR", (device.root() / "run").c_str(), 1);
+    // Each copy in a session of its own, whose runtime folder goes with the device, so that a
+    // copy the test ends leaves nothing behind.
+    SingleInstanceStart() { InSession("first"); }
+    void InSession(const std::string& name) const {
+        const std::filesystem::path runtime = device.root() / ("run-" + name);
+        std::filesystem::create_directory(runtime);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     }
     ~SingleInstanceStart() override {
         if (m_running && wxProcess::Exists(m_running))
@@ -48,6 +50,15 @@ protected:
 
 TEST_F(SingleInstanceStart, ASecondStartRaisesTheRunningCopyAndEnds) {
     StartFirstCopy("serve");
+    EXPECT_EQ(SecondStart(40, 250), 0);
+    EXPECT_TRUE(std::filesystem::exists(Raised()));
+}
+
+// The device keys the copies, not the session: a start from another login finds the copy
+// that runs on the device.
+TEST_F(SingleInstanceStart, AStartFromAnotherSessionRaisesTheCopyOnTheDevice) {
+    StartFirstCopy("serve");
+    InSession("second");
     EXPECT_EQ(SecondStart(40, 250), 0);
     EXPECT_TRUE(std::filesystem::exists(Raised()));
 }

@@ -2,6 +2,7 @@
 
 #include "game/rules/game_text.h"
 #include "game/rules/profile.h"
+#include "platform/registry.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -59,6 +60,9 @@ DrugInfo ReadDrug(int row) {
 } // namespace
 
 void CKStallDoc::LoadPreferences() {
+    // Some ninety values: one look at the registry for them all, and one registry for them
+    // all should another program change it meanwhile. Nothing is changed, so nothing commits.
+    ce::RegistryBatch oneRead;
     for (int row = 0; row < kDrugCount; ++row)
         m_aDrug[row] = ReadDrug(row);
     for (const CopParameter& cop : kCopParameters) {

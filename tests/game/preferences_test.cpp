@@ -5,7 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <limits>
+#include <string_view>
+#include <sys/stat.h>
+
+namespace {
+
+int g_registryLooks = 0;
+
+} // namespace
+
+// Counts the looks this process takes at a device's registry file.
+extern "C" int lstat(const char* path, struct stat* status) noexcept {
+    using Lstat = int (*)(const char*, struct stat*);
+    static const auto real = reinterpret_cast<Lstat>(dlsym(RTLD_NEXT, "lstat"));
+    if (std::string_view(path).ends_with("/registry.reg"))
+        ++g_registryLooks;
+    return real(path, status);
+}
 
 namespace {
 
@@ -30,6 +48,20 @@ TEST(Preferences, EmptyRegistryGivesBuiltInValuesAndWritesNothing) {
         std::vector({1, 1, 4, 5500}));
     EXPECT_EQ(LoadPlaySound(), 1);
     EXPECT_FALSE(device.Exists(L"\\registry.reg"));
+}
+
+// Some ninety values, from one look at the registry.
+TEST(Preferences, ReadFromOneLookAtTheRegistry) {
+    TempDevice device;
+    device.WriteRegistry(Registry(kKey + "\\Cops]\n\"HitProb\"=dword:00000032\n\n" + kKey +
+                                  "\\Drugs\\Drug3]\n\"Name\"=\"Glue\"\n"));
+    Game game;
+    game.doc.m_nHitProb = 0;
+    const int looksBefore = g_registryLooks;
+    game.doc.LoadPreferences();
+    EXPECT_EQ(g_registryLooks - looksBefore, 1);
+    EXPECT_EQ(game.doc.m_nHitProb, 50);
+    EXPECT_EQ(game.doc.m_aDrug[3].strName, L"Glue");
 }
 
 TEST(Preferences, DrugRowsTakeTheBuiltInRowOnlyWhenNothingOfItWasStored) {

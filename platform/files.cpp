@@ -94,7 +94,7 @@ std::size_t LastSeparator(const std::wstring& path) {
 
 // Copies every byte of from into the open descriptor; false on any read or write error.
 bool CopyBytes(const fs::path& from, int to) {
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    int in = OpenRegularFile(from, O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return false;
     std::vector<char> buffer(1 << 16);
@@ -151,6 +151,19 @@ int OpenFolder(const fs::path& folder) {
 
 bool OpensForWriting(const char* mode) {
     return std::strpbrk(mode, "wa+") != nullptr;
+}
+
+// The open(2) flags of an fopen mode.
+int OpenFlagsOf(const char* mode) {
+    const bool update = std::strchr(mode, '+') != nullptr;
+    switch (mode[0]) {
+    case 'w':
+        return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC | O_CLOEXEC;
+    case 'a':
+        return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND | O_CLOEXEC;
+    default:
+        return (update ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+    }
 }
 
 } // namespace
@@ -406,9 +419,14 @@ std::FILE* OpenFile(const std::wstring& path, const char* mode) {
         (OpensForWriting(mode) && fs::exists(status) && IsReadOnly(status)))
         return nullptr;
     const NameChange change(*host);
-    std::FILE* file = std::fopen(host->c_str(), mode);
-    if (file && OpensForWriting(mode))
+    const int fd = OpenRegularFile(*host, OpenFlagsOf(mode));
+    if (fd < 0)
+        return nullptr;
+    if (OpensForWriting(mode))
         change.Added();
+    std::FILE* file = ::fdopen(fd, mode);
+    if (!file)
+        ::close(fd);
     return file;
 }
 
@@ -423,6 +441,22 @@ std::wstring GetModuleFileName() {
 
 std::wstring GetWindowsFolder() {
     return L"\\Windows";
+}
+
+int OpenRegularFile(const fs::path& host, int flags, struct stat* status) {
+    const int fd = ::open(host.c_str(), flags | O_NONBLOCK, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat found {};
+    const bool regular = ::fstat(fd, &found) == 0 && S_ISREG(found.st_mode);
+    if (!regular || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        errno = S_ISDIR(found.st_mode) ? EISDIR : EINVAL;
+        return -1;
+    }
+    if (status)
+        *status = found;
+    return fd;
 }
 
 HostTemporary CreateTemporaryBeside(const fs::path& target) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace ce {
@@ -18,6 +19,12 @@ struct HostTemporary {
     std::filesystem::path path;
 };
 HostTemporary CreateTemporaryBeside(const std::filesystem::path& target);
+
+// open(2) for a device file, which may only be a regular file: opened without waiting (a FIFO
+// with no writer, a device node), then refused with -1 and errno EINVAL when it is a FIFO,
+// socket or device node, or EISDIR when it is a folder. The descriptor given blocks as usual.
+// status, when given, receives the file's.
+int OpenRegularFile(const std::filesystem::path& host, int flags, struct stat* status = nullptr);
 
 // Removes what a durable replace or a batch of a process no longer running left in folder.
 void RemoveLeftHostTemporaries(const std::filesystem::path& folder);

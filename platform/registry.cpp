@@ -117,16 +117,9 @@ std::optional<std::shared_ptr<const void>> MapOpenFile(int fd, off_t size) {
 
 // Opens the file itself, never a link; -1 with errno ENOENT when it is missing.
 int OpenRegistryFile(const fs::path& file, struct stat& status) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = OpenRegularFile(file, O_RDONLY | O_NOFOLLOW | O_CLOEXEC, &status);
     if (fd < 0 && errno == ELOOP)
         ReportLink(file);
-    if (fd < 0)
-        return -1;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        errno = EISDIR;
-        return -1;
-    }
     return fd;
 }
 
@@ -168,7 +161,7 @@ public:
 private:
     static int OpenLockFile() {
         const fs::path lock = DeviceRoot() / "registry.reg.lock";
-        const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const int fd = OpenRegularFile(lock, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0 && errno == ELOOP)
             ReportLink(lock);
         return fd;

@@ -387,7 +387,7 @@ ArchiveHandle OpenArchiveForReading(const std::wstring& archivePath, const char*
         return nullptr;
     auto state = std::make_unique<ArchiveState>();
     state->reader = true;
-    state->fd = ::open(host->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    state->fd = OpenRegularFile(*host, O_RDONLY | O_CLOEXEC);
     if (state->fd < 0)
         return nullptr;
     if (!IndexEntries(state->fd, state->entries)) {

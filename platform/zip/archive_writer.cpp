@@ -190,7 +190,7 @@ public:
 
     // out(data, size) takes each piece; false from it stops the packing.
     template <class Out> ArchiveResult Pack(const SourceFile& file, bool deflate, Out out) {
-        const int fd = ::open(file.host.c_str(), O_RDONLY | O_CLOEXEC);
+        const int fd = OpenRegularFile(file.host, O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return ARCHIVE_READ_FAILED;
         deflateReset(&m_stream);

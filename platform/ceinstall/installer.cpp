@@ -77,8 +77,8 @@ struct InstallPlan {
     std::vector<PackageFile> files;
 };
 
-// Why a file of the package cannot be read, or nothing: opened without blocking, so that a
-// FIFO among the files cannot stop the install.
+// Why a file or folder of the package cannot be read, or nothing: opened without blocking, so
+// that a FIFO among the files cannot stop the install.
 std::string ProblemReading(const fs::path& source) {
     const int fd = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -101,7 +101,7 @@ std::string ProblemWithEntry(const fs::directory_entry& entry, bool& folder) {
         return "it is a link to a folder";
     if (!folder && !fs::is_regular_file(status))
         return "it is not a file or a folder";
-    return folder ? std::string() : ProblemReading(entry.path());
+    return ProblemReading(entry.path());
 }
 
 // The package's entries with their places on the device, walked before anything is written;

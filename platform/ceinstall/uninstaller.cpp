@@ -23,19 +23,6 @@ struct ListedPath {
     bool aboveInstallFolder = false;
 };
 
-// Where a listed path lies, its last name taken as itself: a link there is removed, not what
-// it leads to.
-std::optional<std::wstring> ResolvedListedPath(const std::wstring& path) {
-    const std::size_t separator = path.find_last_of(L"\\/");
-    const std::wstring name = path.substr(separator + 1);
-    if (name.empty() || name == L"." || name == L"..")
-        return ResolveDeviceFolder(path);
-    auto folder = ResolveDeviceFolder(path.substr(0, separator));
-    if (!folder)
-        return std::nullopt;
-    return (*folder == L"\\" ? L"" : *folder) + L"\\" + name;
-}
-
 // The list's lines checked for the removal; nothing, and the reason in problem, when one is not
 // an absolute device path in the install folder or a folder above it.
 std::optional<std::vector<ListedPath>> CheckedList(const std::vector<std::wstring>& lines,
@@ -48,7 +35,9 @@ std::optional<std::vector<ListedPath>> CheckedList(const std::vector<std::wstrin
             problem = shown + ", which is not an absolute device path";
             return std::nullopt;
         }
-        const auto resolved = ResolvedListedPath(line);
+        // Where the line leads, links and ".." followed: a link in the folder that leads out of
+        // it is refused with what it leads to.
+        const auto resolved = ResolveDeviceFolder(line);
         if (!resolved || *resolved == L"\\" || IsWithinFolder(*resolved, InstallerFolder())) {
             problem = shown + ", which no package may remove";
             return std::nullopt;

@@ -39,6 +39,15 @@ const std::pair<const wchar_t*, const char*> kDeviceFiles[] = {
 
 const std::wstring kOtherRecord = L"\\Windows\\AppMgr\\Other";
 
+// libFuzzer's timer can interrupt a copy of the harness's own, which is then made again.
+void Copy(const fs::path& from, const fs::path& to, fs::copy_options options) {
+    std::error_code error;
+    do
+        fs::copy(from, to, options | fs::copy_options::overwrite_existing, error);
+    while (error == std::errc::interrupted);
+    Require(!error, "the harness copies its own files");
+}
+
 struct Setup {
     FuzzDevice device;
     fs::path package = device.outside() / "package";
@@ -51,12 +60,12 @@ struct Setup {
             << "Name=Other\nInstallDir=\\Program Files\\Other\nSetupModule=stub.so\n";
         std::ofstream(other / "other.txt") << "the other package's";
         std::ofstream(other / "data" / "table.txt") << "its table";
-        fs::copy_file(SETUP_STUB_MODULE, other / "stub.so");
+        Copy(SETUP_STUB_MODULE, other / "stub.so", fs::copy_options::none);
         for (const auto& [path, bytes] : kDeviceFiles)
             device.WriteFile(path, bytes);
         Require(InstallPackage(other).outcome == InstallOutcome::Done,
                 "the other package installs");
-        fs::copy(device.root(), installed, fs::copy_options::recursive);
+        Copy(device.root(), installed, fs::copy_options::recursive);
     }
 };
 
@@ -114,7 +123,7 @@ void BuildPackage(const fs::path& package, std::string_view input) {
     std::error_code error;
     fs::remove_all(package, error);
     fs::create_directories(package);
-    fs::copy_file(SETUP_STUB_MODULE, package / "stub.so");
+    Copy(SETUP_STUB_MODULE, package / "stub.so", fs::copy_options::none);
     std::string manifest;
     const std::vector<std::string_view> fields = Fields(input);
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -169,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BuildPackage(setup.package, std::string_view(reinterpret_cast<const char*>(data), size));
     setup.device.KeepOutside();
     setup.device.Clear();
-    fs::copy(setup.installed, setup.device.root(), fs::copy_options::recursive);
+    Copy(setup.installed, setup.device.root(), fs::copy_options::recursive);
     const FolderSnapshot before = SnapshotOf(setup.device.root());
     const FolderSnapshot otherRecord = SnapshotOf(setup.device.Host(kOtherRecord));
     // The package's install folder and record, taken before the install, while each has the

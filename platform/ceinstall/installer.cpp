@@ -256,9 +256,10 @@ std::string StageCopy(ce::StagedFiles& staged, const fs::path& source, const std
     return problem;
 }
 
-// Everything goes in one batch: the package's files, then the record with its manifest last,
-// since the manifest is what marks the package as installed. Until the batch commits the device
-// holds only new empty folders and the list of staging folders, which a failure removes again.
+// The package's files and the record go in one batch, the manifest in a second one after it,
+// since the manifest is what marks the package as installed. Until the first batch commits the
+// device holds only new empty folders and the list of staging folders, which a failure removes
+// again.
 InstallReport CopyAndRecord(const fs::path& packageFolder, const PackageManifest& manifest,
                             const InstallPlan& plan) {
     std::wstring record = RecordFolderOf(manifest.name);
@@ -313,6 +314,13 @@ InstallReport CopyAndRecord(const fs::path& packageFolder, const PackageManifest
             problem = StageCopy(staged, file.source, file.target);
     if (problem.empty() && !staged.Stage(targets[0], PathListText(installed)))
         problem = WhyNotWritten(targets[0], errno);
+    if (problem.empty() && !staged.Commit())
+        problem = WhyNotWritten(record, errno);
+    // The list of staging folders goes before the manifest comes: a kill in between leaves the
+    // package not installed, to be installed again, and the manifest's temporary in the record
+    // folder, which every run clears.
+    if (problem.empty())
+        RemoveInstalledFile(stagingList);
     if (problem.empty())
         problem = StageCopy(staged, packageFolder / kManifestFileName, targets[1]);
     if (problem.empty() && !staged.Commit())
@@ -321,7 +329,6 @@ InstallReport CopyAndRecord(const fs::path& packageFolder, const PackageManifest
         staged.Discard();
         return undo(problem);
     }
-    RemoveInstalledFile(stagingList);
     return {InstallOutcome::Done, {}};
 }
 

@@ -28,9 +28,10 @@ namespace fs = std::filesystem;
 namespace ce {
 namespace {
 
-// What deflating files ahead of the archive may hold at once, counted in their sizes: the
-// compressed data waits in memory until its turn. A larger file is deflated when its turn
-// comes, straight into the archive.
+// What deflating files ahead of the archive may hold at once: the compressed data waits in
+// memory until its turn. A file is counted at its size while it is deflated and at what its
+// deflated bytes hold once done, so that files deflate shrinks leave room for more workers.
+// A larger file is deflated when its turn comes, straight into the archive.
 constexpr std::uint64_t kAheadBytes = 48 << 20;
 // And no more files ahead than keep every worker busy while one of them is slow (another
 // program on its core): small files then hold next to nothing.
@@ -395,7 +396,7 @@ private:
 
     bool Ahead(std::size_t k) const { return m_files[k].status.stx_size <= kAheadBytes; }
 
-    // Queues files up to kAheadBytes beyond the one written now.
+    // Queues files up to kAheadBytes beyond the one written now, which is queued in any case.
     void Schedule(std::size_t writing) {
         std::lock_guard lock(m_mutex);
         for (; m_scheduled < m_files.size(); ++m_scheduled) {
@@ -431,11 +432,13 @@ private:
             packed.size = packer.size();
             packed.ready = true;
             lock.lock();
+            m_aheadBytes = m_aheadBytes - m_files[k].status.stx_size + packed.data.size();
             m_packed[k] = std::move(packed);
             const bool awaited = k == m_writing;
             lock.unlock();
             if (awaited)
                 m_ready.notify_one();
+            Schedule(0); // into the room the deflated file left, none of it forced
         }
     }
 
@@ -448,7 +451,7 @@ private:
             if (m_stopped)
                 return ARCHIVE_WRITE_FAILED;
             packed = std::move(m_packed[k]);
-            m_aheadBytes -= m_files[k].status.stx_size;
+            m_aheadBytes -= packed.data.size();
             --m_aheadFiles;
         }
         if (packed.result != ARCHIVE_OK)

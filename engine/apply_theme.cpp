@@ -23,10 +23,11 @@ std::wstring ActiveThemeFile() {
 
 // The listed files by their whole device path and the first listed file of each name, so that
 // each entry is looked up once instead of matched against the whole list. Only the listed
-// files an apply may write over are indexed; bare widget values are never targets.
+// files an apply may write over are indexed; bare widget values are never targets. The index
+// points into the list, which holds each path once.
 struct InstalledFileIndex {
-    std::unordered_map<std::wstring, std::wstring> byPath;
-    std::unordered_map<std::wstring, std::wstring> byName;
+    std::unordered_map<std::wstring, const std::wstring*> byPath;
+    std::unordered_map<std::wstring, const std::wstring*> byName;
 };
 
 InstalledFileIndex IndexInstalledFiles(const ThemeFileList& list) {
@@ -35,8 +36,8 @@ InstalledFileIndex IndexInstalledFiles(const ThemeFileList& list) {
         std::wstring name = ListedFileName(element);
         if (name.empty() || !IsThemeFileTarget(element))
             continue;
-        index.byPath.emplace(DevicePathKey(element), element);
-        index.byName.emplace(name, element);
+        index.byPath.emplace(DevicePathKey(element), &element);
+        index.byName.emplace(name, &element);
     }
     return index;
 }
@@ -58,9 +59,9 @@ std::wstring TargetOf(const ce::ArchiveItem& item, const InstalledFileIndex& ins
         return GetWindowsFolder() + L"\\" + bareName;
     }
     if (auto same = installed.byPath.find(DevicePathKey(item.name)); same != installed.byPath.end())
-        return same->second;
+        return *same->second;
     auto found = installed.byName.find(ce::FoldCase(fileName));
-    return found == installed.byName.end() ? std::wstring() : found->second;
+    return found == installed.byName.end() ? std::wstring() : *found->second;
 }
 
 // Every targeted entry written beside its target, nothing in place yet; hasSettings tells
@@ -69,7 +70,6 @@ ce::ArchiveResult StageThemeEntries(const ArchiveReading& archive, const std::ws
                                     ce::StagedFiles& batch, bool& hasSettings) {
     int count = archive.count();
     std::vector<ce::ArchiveItemTarget> extractions;
-    std::vector<std::wstring> fileNames;
     {
         // Gone before the staging starts: with thousands of images every copy counts.
         ThemeFileList list;
@@ -82,14 +82,14 @@ ce::ArchiveResult StageThemeEntries(const ArchiveReading& archive, const std::ws
                 continue;
             hasSettings = hasSettings || target == ActiveThemeFile();
             extractions.push_back({i, target});
-            fileNames.push_back(GetEntryFileName(item.name));
         }
     }
     OperationProgress progress(L"Applying theme: " + displayName, 0, count);
     return ce::StageArchiveItems(archive.handle(), extractions, batch, [&](std::size_t k) {
         int i = extractions[k].index;
         progress.Step(L"Applying theme: " + displayName + L"\nFile " + std::to_wstring(i) +
-                          L" of " + std::to_wstring(count) + L"\n" + fileNames[k],
+                          L" of " + std::to_wstring(count) + L"\n" +
+                          GetEntryFileName(archive.Item(i).name),
                       i);
     });
 }

@@ -43,8 +43,8 @@ bool IsPlainName(const std::wstring& name) {
 }
 
 // The name as the folder spells it, else as given; from now on the folder holds it.
-std::string SpellingIn(ResolvedFolder& folder, const std::wstring& name) {
-    return folder.names.try_emplace(FoldCase(name), ToUtf8Text(name)).first->second;
+const std::string& SpellingIn(ResolvedFolder& folder, const std::wstring& name) {
+    return folder.names.try_emplace(NameKey(name), ToUtf8Text(name)).first->second;
 }
 
 // Creates each missing folder of the device path, from the root down, through the layer
@@ -198,15 +198,20 @@ ArchiveResult DataOffsetFor(const ArchiveState& state, const IndexedEntry& entry
 }
 
 // One extraction of a batch and where it goes, resolved once where the job is made.
+// Small, with thousands of images: the folder and the name as it spells it are held once.
 struct StagingJob {
     const IndexedEntry* entry = nullptr; // null: nothing to write (a folder, or a later one wins)
     const ResolvedFolder* folder = nullptr;
-    std::string host; // the target's host path, its name as the folder spells it
+    const std::string* name = nullptr; // in the folder's names
 };
+
+std::string HostTargetOf(const StagingJob& job) {
+    return job.folder->host.native() + "/" + *job.name;
+}
 
 // The device path of a job's target, for the layer to resolve itself.
 std::wstring DeviceTargetOf(const StagingJob& job) {
-    return job.folder->device + L"\\" + FromUtf8Text(job.host.substr(job.host.rfind('/') + 1));
+    return job.folder->device + L"\\" + FromUtf8Text(*job.name);
 }
 
 // The job's target is inside its resolved folder: a new file is staged as it is, a regular
@@ -215,16 +220,17 @@ std::wstring DeviceTargetOf(const StagingJob& job) {
 // left to the layer, which resolves and confines it; a folder or a device is refused as the
 // layer refuses it.
 int StageKeepingMode(StagedFiles& batch, const StagingJob& job, std::optional<mode_t>& mode) {
+    const std::string host = HostTargetOf(job);
     struct stat status {};
-    if (::lstat(job.host.c_str(), &status) != 0)
-        return errno == ENOENT ? batch.StageResolved(job.host, std::nullopt)
+    if (::lstat(host.c_str(), &status) != 0)
+        return errno == ENOENT ? batch.StageResolved(host, std::nullopt)
                                : batch.Stage(DeviceTargetOf(job));
     if (S_ISLNK(status.st_mode))
         return batch.Stage(DeviceTargetOf(job));
     if (!S_ISREG(status.st_mode))
         return -1;
     mode = status.st_mode & 07777;
-    return batch.StageResolved(job.host, mode);
+    return batch.StageResolved(host, mode);
 }
 
 ArchiveResult StageEntry(int archive, const StagingJob& job, std::uint64_t offset,
@@ -320,24 +326,32 @@ private:
 
 } // namespace
 
+std::string NameKey(const std::wstring& name) {
+    return ToUtf8Text(FoldCase(name));
+}
+
 ResolvedFolder* FolderOf(ArchiveState& state, const std::wstring& folderPath) {
     const std::wstring key = FoldCase(folderPath);
-    if (auto known = state.folders.find(key); known != state.folders.end())
-        return &known->second;
+    if (auto known = state.folderOfPath.find(key); known != state.folderOfPath.end())
+        return known->second;
     const auto host = HostPathOf(folderPath);
     const auto device = host ? DevicePathOf(*host) : std::nullopt;
     if (!device)
         return nullptr;
+    const std::wstring deviceKey = FoldCase(*device);
+    if (auto known = state.folders.find(deviceKey); known != state.folders.end())
+        return state.folderOfPath[key] = &known->second;
     ResolvedFolder folder{*host, *device == L"\\" ? std::wstring() : *device, {}};
     std::error_code error;
     for (fs::directory_iterator it(*host, error), end; !error && it != end; it.increment(error)) {
         std::string name = it->path().filename().string();
         // The first spelling in name order, as the layer chooses among several.
-        auto [spelled, added] = folder.names.try_emplace(FoldCase(FromUtf8Text(name)), name);
+        auto [spelled, added] = folder.names.try_emplace(NameKey(FromUtf8Text(name)), name);
         if (!added && name < spelled->second)
             spelled->second = std::move(name);
     }
-    return &state.folders.emplace(key, std::move(folder)).first->second;
+    return state.folderOfPath[key] =
+               &state.folders.emplace(deviceKey, std::move(folder)).first->second;
 }
 
 std::wstring ParentFolderOf(const std::wstring& path) {
@@ -381,7 +395,7 @@ ArchiveResult ExtractArchiveItem(ArchiveHandle handle, int index, const std::wst
         return ARCHIVE_BAD_ARGUMENT;
     // A name new to its folder in every spelling is created there as given; anything else
     // the layer resolves itself, links included.
-    const bool known = folder->names.count(FoldCase(name)) != 0;
+    const bool known = folder->names.count(NameKey(name)) != 0;
     std::optional<fs::path> target;
     if (!IsPlainName(name) || known)
         target = HostPathOf(targetPath);
@@ -408,8 +422,8 @@ ArchiveResult StageArchiveItems(ArchiveHandle handle,
     if (!handle->reader)
         return ARCHIVE_WRONG_KIND;
     std::vector<StagingJob> jobs(extractions.size());
-    // By the target's host path, which the folder's spelling makes one for each file.
-    std::unordered_map<std::string_view, std::size_t> jobOfTarget;
+    // By the target's name in its folder, which each folder holds once for each file.
+    std::unordered_map<const std::string*, std::size_t> jobOfTarget;
     std::set<std::wstring> madeFolders;
     for (std::size_t k = 0; k < extractions.size(); ++k) {
         const auto& [index, targetPath] = extractions[k];
@@ -429,12 +443,11 @@ ArchiveResult StageArchiveItems(ArchiveHandle handle,
         ResolvedFolder* folder = FolderOf(*handle, folderPath);
         if (!folder)
             return ARCHIVE_BAD_ARGUMENT;
-        const std::string spelling = SpellingIn(*folder, name);
         job.entry = entry;
         job.folder = folder;
-        job.host = folder->host.native() + "/" + spelling;
+        job.name = &SpellingIn(*folder, name);
         // Of two extractions to one file the later wins, so the earlier need not be written.
-        auto [earlier, first] = jobOfTarget.try_emplace(job.host, k);
+        auto [earlier, first] = jobOfTarget.try_emplace(job.name, k);
         if (!first) {
             jobs[earlier->second].entry = nullptr;
             earlier->second = k;

@@ -48,7 +48,7 @@ struct Buffers {
 struct ResolvedFolder {
     std::filesystem::path host;
     std::wstring device; // its device path as the host spells it; empty for the root
-    std::unordered_map<std::wstring, std::string> names; // letter case folded: as spelled
+    std::unordered_map<std::string, std::string> names; // by NameKey: as spelled
 };
 
 struct ArchiveState {
@@ -57,7 +57,9 @@ struct ArchiveState {
     int fd = -1;          // a reader's archive, for reading entry data at its offset
     std::vector<IndexedEntry> entries;
     Buffers buffers;
-    std::map<std::wstring, ResolvedFolder> folders; // by the folder's path as given, folded
+    // Each folder once, by its device path folded, however the paths given spell it.
+    std::map<std::wstring, ResolvedFolder> folders;
+    std::map<std::wstring, ResolvedFolder*> folderOfPath; // by the path as given, folded
     // A writer's archive and the temporary it is written to until the close.
     std::filesystem::path target;
     std::filesystem::path temporary;
@@ -75,6 +77,9 @@ bool IsWholeName(const std::wstring& name);
 // The folder of a path's device path and its last component; either may be empty.
 std::wstring ParentFolderOf(const std::wstring& path);
 std::wstring FileNameOf(const std::wstring& path);
+// A name's key in a folder's names: letter case folded, in UTF-8, which holds a name in a
+// quarter of the memory of wide text.
+std::string NameKey(const std::wstring& name);
 // A folder resolved and listed once per handle; null when the layer does not resolve it.
 ResolvedFolder* FolderOf(ArchiveState& state, const std::wstring& folderPath);
 

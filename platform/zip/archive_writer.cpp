@@ -156,7 +156,7 @@ SourceFile FindSource(ArchiveState& state, const ArchiveSource& source) {
     ResolvedFolder* folder = FolderOf(state, ParentFolderOf(source.path));
     if (!folder)
         return file;
-    const auto spelled = folder->names.find(FoldCase(FileNameOf(source.path)));
+    const auto spelled = folder->names.find(NameKey(FileNameOf(source.path)));
     if (spelled == folder->names.end())
         return file;
     file.host = (folder->host / spelled->second).string();

@@ -215,6 +215,17 @@ private:
     bool m_utf8;
 };
 
+// In place of the document's declaration, or in front of everything when it has none.
+void SetDeclaration(TiXmlDocument& xml, const TiXmlDeclaration& declaration) {
+    TiXmlNode* first = xml.FirstChild();
+    if (first && first->ToDeclaration())
+        xml.ReplaceChild(first, declaration);
+    else if (first)
+        xml.InsertBeforeChild(first, declaration);
+    else
+        xml.InsertEndChild(declaration);
+}
+
 // Parses bytes exactly as TinyXML reads a file (line ends folded, cut at a zero byte).
 bool ParseAsFile(TiXmlDocument& xml, const std::string& bytes, TiXmlEncoding encoding) {
     if (NestingScan(bytes, encoding == TIXML_ENCODING_UTF8).DeeperThan(MAX_NESTING))
@@ -298,16 +309,26 @@ void SettingsDocument::UseUtf8() {
         return;
     TiXmlNode* first = converted.FirstChild();
     const TiXmlDeclaration* old = first ? first->ToDeclaration() : nullptr;
-    TiXmlDeclaration declaration(old ? old->Version() : "1.0", "UTF-8",
-                                 old ? old->Standalone() : "");
-    if (old)
-        converted.ReplaceChild(first, declaration);
-    else if (first)
-        converted.InsertBeforeChild(first, declaration);
-    else
-        converted.InsertEndChild(declaration);
+    SetDeclaration(converted, TiXmlDeclaration(old ? old->Version() : "1.0", "UTF-8",
+                                               old ? old->Standalone() : ""));
     m_xml = converted;
     m_utf8 = true;
+}
+
+bool SettingsDocument::UseAnsiWhenItFits() {
+    std::optional<std::string> printed = Printed();
+    if (!printed)
+        return false;
+    std::wstring text = m_utf8 ? ce::FromUtf8Text(*printed) : ce::FromAnsiText(*printed);
+    std::string ansi = ce::ToAnsiText(text);
+    TiXmlDocument converted;
+    if (ce::FromAnsiText(ansi) != text || !ParseAsFile(converted, ansi, TIXML_ENCODING_LEGACY))
+        return false;
+    SetDeclaration(converted, TiXmlDeclaration("1.0", "", ""));
+    m_xml = converted;
+    m_utf8 = false;
+    m_signature = false;
+    return true;
 }
 
 std::wstring SettingsDocument::ToWide(const char* text) const {

@@ -44,6 +44,10 @@ public:
     // Turns a document read byte for byte into its UTF-8 form, declared so, which can hold
     // every character; the text it holds stays the same.
     void UseUtf8();
+    // Turns the document into its ANSI form, declared with the version "1.0" alone, when every
+    // character it holds fits the ANSI code page; false, with the document as it was, when one
+    // does not.
+    bool UseAnsiWhenItFits();
 
     TiXmlDocument& xml() { return m_xml; }
 

@@ -7,10 +7,13 @@
 #include "platform/text.h"
 #include "platform/user_interface.h"
 
+#include <cstring>
 #include <optional>
 #include <unordered_set>
 
 namespace {
+
+const char UTF8_SIGNATURE[] = "\xEF\xBB\xBF";
 
 // Every Theme of every top-level V2DC, in document order.
 std::vector<TiXmlElement*> ThemesInWalkOrder(TiXmlDocument& xml) {
@@ -33,34 +36,84 @@ const TiXmlElement* FindThemeForLookUp(SettingsDocument& list, const std::wstrin
     return found;
 }
 
-// What an older program that wrote the list in place left when storage ran out: the text up
-// to the end of the last whole element (or the root's start tag), closed again.
-std::optional<std::string> WholeThemesOf(const std::string& torn) {
-    size_t end = torn.rfind("/>");
-    if (end != std::string::npos)
-        end += 2;
-    else if ((end = torn.find("<V2DC>")) != std::string::npos)
-        end += 6;
-    else
-        return std::nullopt;
-    return torn.substr(0, end) + "\n</V2DC>\n";
+// An empty Theme element, whole: no other tag begins inside it and it parses on its own.
+bool IsWholeThemeElement(const std::string& element) {
+    if (!std::strchr(" \t\r\n/", element[6]) || element.find('<', 1) != std::string::npos)
+        return false;
+    TiXmlDocument alone;
+    alone.Parse(element.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    return !alone.Error();
 }
 
-// False when there is no list, or none that can be read even as a list cut short.
-bool LoadThemeList(SettingsDocument& list) {
-    if (list.Load())
-        return true;
+// Every whole Theme element of a list that cannot be read, each taken on its own wherever it
+// stands, under one root: a damaged element or a cut costs only itself. The signature and
+// declaration stay in front, so that the text is read in the encoding it was written in.
+std::string SalvagedThemes(const std::string& bytes) {
+    size_t front = bytes.rfind(UTF8_SIGNATURE, 0) == 0 ? 3 : 0;
+    if (bytes.compare(front, 5, "<?xml") == 0)
+        if (size_t end = bytes.find("?>", front); end != std::string::npos)
+            front = end + 2;
+    std::string salvaged = bytes.substr(0, front) + "\n<V2DC>\n";
+    for (size_t at = bytes.find("<Theme"); at != std::string::npos;
+         at = bytes.find("<Theme", at + 1)) {
+        size_t end = bytes.find("/>", at);
+        if (end == std::string::npos)
+            break;
+        std::string element = bytes.substr(at, end + 2 - at);
+        if (IsWholeThemeElement(element))
+            salvaged += "    " + element + "\n";
+    }
+    return salvaged + "</V2DC>\n";
+}
+
+// The list of one operation, with the bytes of a file that could not be read whole, which
+// are kept beside it before it is written again.
+struct ThemeListFile {
+    SettingsDocument document{GetPathToV2DCThemeListXml()};
+    std::optional<std::string> unreadBytes;
+};
+
+enum class ListReading {
+    Missing,
+    Read,       // whole, or what could be salvaged of it
+    Unreadable, // there, but its bytes cannot be had: no writer may replace it
+};
+
+ListReading LoadThemeList(ThemeListFile& list) {
+    if (list.document.Load())
+        return ListReading::Read;
     std::optional<std::string> bytes = ReadDeviceFile(GetPathToV2DCThemeListXml());
-    std::optional<std::string> whole = bytes ? WholeThemesOf(*bytes) : std::nullopt;
-    return whole && list.LoadFrom(*whole);
+    if (!bytes)
+        return FileExists(GetPathToV2DCThemeListXml()) ? ListReading::Unreadable
+                                                       : ListReading::Missing;
+    list.unreadBytes = bytes;
+    return list.document.LoadFrom(SalvagedThemes(*bytes)) ? ListReading::Read
+                                                          : ListReading::Unreadable;
 }
 
-// In place of a list that cannot be read, rather than keep every later add from being
-// written.
-void StartThemeList(SettingsDocument& list) {
-    list = SettingsDocument(GetPathToV2DCThemeListXml());
-    list.xml().LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
-    list.xml().LinkEndChild(new TiXmlElement("V2DC"));
+// Makes a loaded list ready for a writer, in the UTF-8 form that can take any character; a
+// missing list is started afresh. False when the file is there but cannot be read at all.
+bool ReadyToWrite(ThemeListFile& list, ListReading reading) {
+    if (reading == ListReading::Unreadable)
+        return false;
+    if (reading == ListReading::Missing) {
+        list.document.xml().LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+        list.document.xml().LinkEndChild(new TiXmlElement("V2DC"));
+    }
+    list.document.UseUtf8();
+    return true;
+}
+
+// In the ANSI code page with a plain declaration while every character fits it, else in
+// UTF-8. A list that could not be read whole keeps its bytes beside it first: the salvage may
+// have missed what a person could still read there.
+bool SaveThemeList(ThemeListFile& list) {
+    if (list.unreadBytes &&
+        !ce::WriteFileDurably(GetPathToV2DCThemeListXml() + L".damaged", *list.unreadBytes))
+        return false;
+    list.unreadBytes.reset();
+    list.document.UseAnsiWhenItFits();
+    return list.document.Save();
 }
 
 // The same archive whatever its spelling: "/" or "\", doubled separators, "." and "..",
@@ -184,76 +237,74 @@ bool AddTheme(SettingsDocument& list, ListedThemes& listed, const std::wstring& 
 
 // Loads the list and adds the Themes folder's archives that it does not hold yet, saving it
 // once; false when there is no list to take names from.
-bool LoadWithThemesFolderArchives(SettingsDocument& list) {
+bool LoadWithThemesFolderArchives(ThemeListFile& list) {
     ce::WaitCursor wait;
-    bool loaded = LoadThemeList(list);
-    ListedThemes listed = IndexThemes(list);
+    ListReading reading = LoadThemeList(list);
+    ListedThemes listed = IndexThemes(list.document);
     std::vector<std::wstring> unlisted;
     for (std::wstring& archive : ThemesFolderArchives())
         if (!listed.pathKeys.count(ArchiveKey(archive)))
             unlisted.push_back(std::move(archive));
     if (unlisted.empty())
-        return loaded;
-    if (!loaded)
-        StartThemeList(list);
-    list.UseUtf8();
+        return reading == ListReading::Read;
+    if (!ReadyToWrite(list, reading))
+        return false;
     for (const std::wstring& archive : unlisted)
-        AddTheme(list, listed, archive);
-    if (list.Save())
+        AddTheme(list.document, listed, archive);
+    if (SaveThemeList(list))
         return true;
     // Only what the file holds is shown.
-    list = SettingsDocument(GetPathToV2DCThemeListXml());
-    return LoadThemeList(list);
+    list = ThemeListFile();
+    return LoadThemeList(list) == ListReading::Read;
 }
 
 } // namespace
 
 bool AddThemeToList(const std::wstring& archivePath) {
-    SettingsDocument list(GetPathToV2DCThemeListXml());
-    if (!LoadThemeList(list))
-        StartThemeList(list);
-    list.UseUtf8();
-    ListedThemes listed = IndexThemes(list);
-    return !AddTheme(list, listed, archivePath) || list.Save();
+    ThemeListFile list;
+    if (!ReadyToWrite(list, LoadThemeList(list)))
+        return false;
+    ListedThemes listed = IndexThemes(list.document);
+    return !AddTheme(list.document, listed, archivePath) || SaveThemeList(list);
 }
 
 bool RemoveThemeFromList(const std::wstring& name) {
-    SettingsDocument list(GetPathToV2DCThemeListXml());
-    if (!LoadThemeList(list))
+    ThemeListFile list;
+    if (LoadThemeList(list) != ListReading::Read)
         return true;
-    list.UseUtf8();
-    for (TiXmlElement* theme : ThemesInWalkOrder(list.xml()))
-        if (list.AttributeOf(*theme, "name") == name) {
+    list.document.UseUtf8();
+    for (TiXmlElement* theme : ThemesInWalkOrder(list.document.xml()))
+        if (list.document.AttributeOf(*theme, "name") == name) {
             theme->Parent()->RemoveChild(theme);
-            return list.Save();
+            return SaveThemeList(list);
         }
     return true;
 }
 
 std::wstring GetThemePathByName(const std::wstring& name) {
-    SettingsDocument list(GetPathToV2DCThemeListXml());
-    if (!LoadThemeList(list))
+    ThemeListFile list;
+    if (LoadThemeList(list) != ListReading::Read)
         return std::wstring();
-    const TiXmlElement* theme = FindThemeForLookUp(list, name);
-    return theme ? list.AttributeOf(*theme, "path") : std::wstring();
+    const TiXmlElement* theme = FindThemeForLookUp(list.document, name);
+    return theme ? list.document.AttributeOf(*theme, "path") : std::wstring();
 }
 
 std::wstring GetThemePreviewByName(const std::wstring& name) {
     std::wstring preview;
-    SettingsDocument list(GetPathToV2DCThemeListXml());
-    if (LoadThemeList(list))
-        if (const TiXmlElement* theme = FindThemeForLookUp(list, name))
-            preview = list.AttributeOf(*theme, "preview");
+    ThemeListFile list;
+    if (LoadThemeList(list) == ListReading::Read)
+        if (const TiXmlElement* theme = FindThemeForLookUp(list.document, name))
+            preview = list.document.AttributeOf(*theme, "preview");
     return preview.empty() ? GetPathToNullThemePreview() : preview;
 }
 
 void GetThemeNames(std::vector<std::wstring>* names) {
     if (!names)
         return;
-    SettingsDocument list(GetPathToV2DCThemeListXml());
+    ThemeListFile list;
     if (!LoadWithThemesFolderArchives(list))
         return;
-    for (const TiXmlElement* theme : ThemesInWalkOrder(list.xml()))
-        if (FileExists(list.AttributeOf(*theme, "path")))
-            names->push_back(list.AttributeOf(*theme, "name"));
+    for (const TiXmlElement* theme : ThemesInWalkOrder(list.document.xml()))
+        if (FileExists(list.document.AttributeOf(*theme, "path")))
+            names->push_back(list.document.AttributeOf(*theme, "name"));
 }

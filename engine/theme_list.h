@@ -1,16 +1,17 @@
 #pragma once
 // The theme list AvailableThemes.xml in the Themes folder: one Theme element per archive the
-// user can apply, with its display name, archive path and preview picture. The writers keep
-// it in its UTF-8 form, which holds every character of a name or path; a list written in the
-// ANSI code page reads as before and turns UTF-8 at its next write.
+// user can apply, with its display name, archive path and preview picture. The writers keep it
+// in the ANSI code page with a plain declaration while every character it holds fits that
+// code page, and in UTF-8, declared so, while one does not. A list that cannot be read whole
+// gives every whole theme it holds wherever it stands, and keeps its bytes beside it, in
+// AvailableThemes.xml.damaged, before it is written again; one whose bytes cannot be read at
+// all is never written.
 #include <string>
 #include <vector>
 
 // Registers an archive under a free display name and copies its preview picture out; an
 // archive already listed (in any spelling that resolves to the same file, letter case
-// aside) changes nothing. A list that cannot be read
-// keeps the themes written whole before the point where it was cut short, or is started
-// afresh. False when the list could not be written.
+// aside) changes nothing. False when the list could not be written.
 bool AddThemeToList(const std::wstring& archivePath);
 // Drops the first theme of exactly that name; false when the list could not be written.
 bool RemoveThemeFromList(const std::wstring& name);

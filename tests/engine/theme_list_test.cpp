@@ -34,7 +34,7 @@ TEST_F(ThemeList, FirstAddWritesTheListWithTheThemeAndItsNullPreview) {
     WriteArchive(L"\\Storage Card\\Blue.zip", {{ANY_THEME_ENTRY, "x"}});
     AddThemeToList(L"\\Storage Card\\Blue.zip");
     EXPECT_EQ(device.ReadFile(THEME_LIST),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<V2DC>\n"
+              "<?xml version=\"1.0\" ?>\n<V2DC>\n"
               "    <Theme name=\"Blue\" path=\"\\Storage Card\\Blue.zip\" "
               "preview=\"\\Program Files\\V2DC\\Themes\\null.jpeg\" />\n</V2DC>\n");
 }
@@ -297,6 +297,69 @@ TEST_F(ThemeList, AnOlderListInWindows1252StillReads) {
                          "<V2DC>\n    <Theme name=\"Caf\xC3\xA9\"",
                          0),
               0u);
+}
+
+// The list is written in the ANSI code page with a plain declaration while every name and
+// path fits it, and in UTF-8 only while one does not; either form reads back.
+TEST_F(ThemeList, TheListIsInTheAnsiCodePageWhileEveryNameFitsIt) {
+    const struct {
+        std::wstring archive;
+        std::string declaration;
+        std::string name; // as the file holds it
+    } cases[] = {
+        {L"\\Storage Card\\Blue.zip", "<?xml version=\"1.0\" ?>\n", "Blue"},
+        {L"\\Storage Card\\Caf\u00e9.zip", "<?xml version=\"1.0\" ?>\n", "Caf\xE9"},
+        {L"\\Storage Card\\\u20acuro.zip", "<?xml version=\"1.0\" ?>\n", "\x80uro"},
+        {L"\\Storage Card\\Тема.zip", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n",
+         "\xD0\xA2\xD0\xB5\xD0\xBC\xD0\xB0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(device.Host(THEME_LIST));
+        WriteArchiveAt(device, c.archive, {{ANY_THEME_ENTRY, "x"}});
+        ASSERT_TRUE(AddThemeToList(c.archive));
+        const std::string saved = device.ReadFile(THEME_LIST);
+        EXPECT_EQ(saved.rfind(c.declaration + "<V2DC>\n    <Theme name=\"" + c.name + "\"", 0), 0u)
+            << saved;
+        const std::wstring name = GetFileBaseName(c.archive);
+        EXPECT_EQ(GetThemePathByName(name), c.archive);
+    }
+    // The Cyrillic theme gone, the list is all Windows-1252 again.
+    ASSERT_TRUE(AddThemeToList(L"\\Storage Card\\Caf\u00e9.zip"));
+    ASSERT_TRUE(RemoveThemeFromList(L"Тема"));
+    EXPECT_EQ(device.ReadFile(THEME_LIST)
+                  .rfind("<?xml version=\"1.0\" ?>\n<V2DC>\n    <Theme "
+                         "name=\"Caf\xE9\"",
+                         0),
+              0u);
+    EXPECT_EQ(GetThemePathByName(L"Caf\u00e9"), L"\\Storage Card\\Caf\u00e9.zip");
+}
+
+// A list that cannot be read whole loses no theme: every whole entry is kept wherever it
+// stands, and its bytes are kept beside it before it is written again.
+TEST_F(ThemeList, AListWithAMalformedElementKeepsEveryWholeTheme) {
+    const std::string damaged =
+        "<?xml version=\"1.0\" ?>\n<V2DC>\n"
+        "    <Theme name=\"Red\" path=\"\\Red.zip\" preview=\"r.jpeg\" />\n"
+        "    <Theme name=\"Bad\" path=\"\\Bad.zip preview=\"b.jpeg\" />\n"
+        "    <Theme name=\"Card\" path=\"\\Storage Card\\Card.zip\" preview=\"c.jpeg\" />\n"
+        "</V2DC>\n";
+    device.WriteFile(THEME_LIST, damaged);
+    WriteArchive(L"\\Red.zip", {{ANY_THEME_ENTRY, "x"}});
+    WriteArchive(L"\\Storage Card\\Card.zip", {{ANY_THEME_ENTRY, "x"}});
+    WriteArchive(THEMES + L"\\New.zip", {{ANY_THEME_ENTRY, "x"}});
+
+    std::vector<std::wstring> names;
+    GetThemeNames(&names);
+
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Red", L"Card", L"New"}));
+    EXPECT_EQ(GetThemePathByName(L"Card"), L"\\Storage Card\\Card.zip");
+    EXPECT_EQ(device.ReadFile(THEME_LIST + L".damaged"), damaged);
+    // Read whole now, the list is written without touching the kept bytes again.
+    device.WriteFile(THEME_LIST + L".damaged", "kept");
+    ASSERT_TRUE(RemoveThemeFromList(L"New"));
+    EXPECT_EQ(device.ReadFile(THEME_LIST + L".damaged"), "kept");
+    EXPECT_EQ(GetThemePathByName(L"Card"), L"\\Storage Card\\Card.zip");
 }
 
 } // namespace

@@ -173,10 +173,16 @@ int ApplyThemeByName(const std::wstring& name) {
     return ApplyTheme(GetThemePathByName(name), name);
 }
 
-void RestoreTheme() {
+bool RestoreTheme() {
+    bool applied;
     {
         ce::WaitCursor wait;
-        ApplyTheme(GetPathToThemeBackupFile(), L"BACKUP");
+        // The apply tells the user of its own failures.
+        applied = ApplyTheme(GetPathToThemeBackupFile(), L"BACKUP") == 0;
     }
-    CommitWorkingCopy();
+    bool committed = CommitWorkingCopy();
+    if (!committed)
+        ce::MessageBox(ce::FromUtf8Text(kSettingsNotSavedText),
+                       ce::GetUserInterface().ProgramName(), ce::MB_OK);
+    return applied && committed;
 }

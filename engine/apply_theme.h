@@ -6,8 +6,10 @@
 // message box when the file is not a theme archive.
 int ApplyTheme(const std::wstring& archivePath, const std::wstring& displayName);
 int ApplyThemeByName(const std::wstring& name);
-// Applies the theme backup archive, then commits whatever the settings edit holds.
-void RestoreTheme();
+// Applies the theme backup archive, then commits whatever the settings edit holds. False, after
+// telling the user why, when the backup could not be put in place or the edit not committed;
+// no backup to put back is no failure.
+bool RestoreTheme();
 // Removes the temporary files that an apply or a backup killed part-way left beside the files
 // it would have replaced; for a program's start.
 void RemoveLeftThemeTemporaries();

@@ -135,29 +135,38 @@ std::wstring EntryNameOf(std::wstring path) {
 
 // The kit replaces an archive at archivePath only with a complete new one: a listed file that
 // cannot be opened has no entry and is no failure, but one that fails while it is read would
-// leave a cut-short entry that a restore would install.
-void WriteBackupArchive(const std::wstring& archivePath, const ThemeFileList& list) {
+// leave a cut-short entry that a restore would install. Null when the new archive is in place,
+// else what the user is told.
+const wchar_t* WriteBackupArchive(const std::wstring& archivePath, const ThemeFileList& list) {
     ce::ArchiveHandle archive = ce::CreateArchive(archivePath);
+    if (!archive)
+        return L"Unable to back up the theme: the backup file cannot be written.";
     int count = static_cast<int>(list.size());
     std::vector<ce::ArchiveSource> sources;
     for (const std::wstring& element : list)
         sources.push_back({EntryNameOf(element), element});
-    // Each file keeps its attributes in its entry and is left normal; one that is normal
-    // already needs no call, which counts in a theme of thousands of images.
-    std::vector<bool> toNormal(list.size(), archive == nullptr);
+    // Each file keeps its attributes in its entry and is left normal once the backup is in
+    // place; one that is normal already needs no call, which counts in a theme of thousands
+    // of images.
+    std::vector<bool> toNormal(list.size(), false);
     OperationProgress progress(L"Backing up theme files", 0, count);
-    ce::AddFilesToArchive(archive, sources,
-                          [&](std::size_t i, ce::ArchiveResult, ce::DWORD attributes) {
-                              progress.Step(L"Backing up theme files\nFile " + std::to_wstring(i) +
-                                                L" of " + std::to_wstring(count) + L"\n" + list[i],
-                                            int(i));
-                              toNormal[i] = attributes != ce::INVALID_FILE_ATTRIBUTES &&
-                                            attributes != ce::FILE_ATTRIBUTE_NORMAL;
-                          });
-    ce::CloseArchiveWriter(archive);
+    ce::ArchiveResult result = ce::AddFilesToArchive(
+        archive, sources, [&](std::size_t i, ce::ArchiveResult, ce::DWORD attributes) {
+            progress.Step(L"Backing up theme files\nFile " + std::to_wstring(i) + L" of " +
+                              std::to_wstring(count) + L"\n" + list[i],
+                          int(i));
+            toNormal[i] = attributes != ce::INVALID_FILE_ATTRIBUTES &&
+                          attributes != ce::FILE_ATTRIBUTE_NORMAL;
+        });
+    ce::ArchiveResult closed = ce::CloseArchiveWriter(archive);
+    if (result == ce::ARCHIVE_READ_FAILED)
+        return L"Unable to back up the theme: a theme file cannot be read.";
+    if (result != ce::ARCHIVE_OK || closed != ce::ARCHIVE_OK)
+        return L"Unable to back up the theme: not enough storage space.";
     for (std::size_t i = 0; i < list.size(); ++i)
         if (toNormal[i])
             ce::SetFileAttributes(list[i], ce::FILE_ATTRIBUTE_NORMAL);
+    return nullptr;
 }
 
 } // namespace
@@ -217,12 +226,19 @@ std::set<std::wstring> GetThemeFileFolders() {
     return folders;
 }
 
-void BackupTheme(bool force) {
-    ce::WaitCursor wait;
-    std::wstring backupPath = GetPathToThemeBackupFile();
-    if (!force && FileExists(backupPath))
-        return;
-    ThemeFileList list;
-    BuildThemeFileList(list, true);
-    WriteBackupArchive(backupPath, list);
+bool BackupTheme(bool force) {
+    const wchar_t* failure;
+    {
+        ce::WaitCursor wait;
+        std::wstring backupPath = GetPathToThemeBackupFile();
+        if (!force && FileExists(backupPath))
+            return true;
+        ThemeFileList list;
+        BuildThemeFileList(list, true);
+        failure = WriteBackupArchive(backupPath, list);
+    }
+    if (!failure)
+        return true;
+    ce::MessageBox(failure, ce::GetUserInterface().ProgramName(), ce::MB_OK);
+    return false;
 }

@@ -29,5 +29,6 @@ std::set<std::wstring> GetThemeFileFolders();
 
 // Packs every listed file into DefaultThemeBACKUP.v2dct, each entry named by the file's device
 // path with forward slashes. Without force an existing backup is kept. The old backup is
-// replaced only by a complete new one.
-void BackupTheme(bool force);
+// replaced only by a complete new one; when none can be made, the user is told why and the
+// result is false.
+bool BackupTheme(bool force);

@@ -34,10 +34,12 @@ SETUP_EXPORT int Uninstall_Init(InstallWindow parent, const wchar_t* installDire
     if (answer == ce::IDCANCEL)
         return codeUNINSTALL_INIT_CANCEL;
     if (answer == ce::IDNO) {
+        // The install folder holds the backups, which are all that is left of the user's look
+        // and settings while they are not in place: a restore that fails keeps them and stops
+        // the removal. The theme restore tells the user why itself.
+        if (!RestoreTheme())
+            return codeUNINSTALL_INIT_CANCEL;
         // The settings backup goes in last, so the live settings end as that backup.
-        RestoreTheme();
-        // The install folder holds the backups, which are all that is left of the user's
-        // settings while they are not in place.
         if (!RestoreSettings()) {
             ce::MessageBox(static_cast<wxWindow*>(parent), kSettingsNotSavedText, "Uninstall V2DC",
                            ce::MB_OK);

@@ -215,6 +215,10 @@ public:
                 result = Deflate(std::size_t(got), end, out);
         }
         ::close(fd);
+        // A file that changed size while it was read is not the file found: its entry would
+        // hold a cut-short or torn copy.
+        if (result == ARCHIVE_OK && m_size != file.status.stx_size)
+            result = ARCHIVE_READ_FAILED;
         return result;
     }
 

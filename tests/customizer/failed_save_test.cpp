@@ -1,6 +1,7 @@
 // A page's save into a full storage card: the user is told once, the sheet stays open and the
 // live settings stay as they were.
 #include "customizer/config_sheet.h"
+#include "engine/engine_files.h"
 #include "engine/settings_edit.h"
 #include "resources/home_page_layout.h"
 #include "resources/launcher_page_layout.h"
@@ -17,6 +18,7 @@
 namespace {
 
 const std::string kBackupSettings = "<?xml version=\"1.0\" ?>\n<HTCHome />\n";
+const std::string kThemeBackup = "an earlier theme backup";
 
 struct FailedWrite {
     const char* what;
@@ -37,7 +39,14 @@ void ClickButton(CConfigSheet& sheet, const char* id) {
 
 class FailedSave : public CustomizerRun, public testing::WithParamInterface<FailedWrite> {
 protected:
-    FailedSave() { device.WriteFile(BackupPath(), kBackupSettings); }
+    FailedSave() {
+        device.WriteFile(BackupPath(), kBackupSettings);
+        device.WriteFile(ThemeBackupPath(), kThemeBackup);
+    }
+
+    std::wstring ThemeBackupPath() const {
+        return GetDirectoryOfPath(BackupPath()) + L"\\Themes\\DefaultThemeBACKUP.v2dct";
+    }
 };
 
 TEST_P(FailedSave, TellsTheUserAndKeepsTheSheetOpenAndTheSettingsAsTheyWere) {
@@ -61,6 +70,7 @@ TEST_P(FailedSave, TellsTheUserAndKeepsTheSheetOpenAndTheSettingsAsTheyWere) {
     ExpectBoxes(script, failed.boxes);
     EXPECT_EQ(Live(), kLiveSettings);
     EXPECT_EQ(device.ReadFile(BackupPath()), kBackupSettings);
+    EXPECT_EQ(device.ReadFile(ThemeBackupPath()), kThemeBackup);
     atStart.ExpectTodaySetBack();
 }
 
@@ -68,6 +78,10 @@ const auto kNoChange = [](CConfigSheet&) {};
 const ExpectedBox kBackupQuestion = {
     "This will backup you Vorlin 2D xml settings and delete any previous backups.\nWould you "
     "like to continue?",
+    "Backup Settings?", wxYES_NO};
+const ExpectedBox kBackupThemeQuestion = {
+    "This will backup you Vorlin 2D theme files and delete any previous backups.\nWould you like "
+    "to continue?",
     "Backup Settings?", wxYES_NO};
 const ExpectedBox kRestoreQuestion = {
     "This will restore all Vorlin 2D xml settings from your backup copy.\nWould you like to "
@@ -112,7 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
                     4,
                     kNoChange,
                     [](CConfigSheet& sheet) { ClickButton(sheet, kRestoreSettingsButton); },
-                    {kRestoreQuestion, kSettingsNotSaved}}),
+                    {kRestoreQuestion, kSettingsNotSaved}},
+        FailedWrite{
+            "BackupTheme",
+            4,
+            kNoChange,
+            [](CConfigSheet& sheet) { ClickButton(sheet, kBackupThemeButton); },
+            {kBackupThemeQuestion,
+             {"Unable to back up the theme: not enough storage space.", "Vorlin2DConfig", wxOK}}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace

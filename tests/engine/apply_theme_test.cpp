@@ -29,18 +29,6 @@ const std::string TODAY_ITEMS =
     "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Today\\Items\\Tasks]\n"
     "\"Enabled\"=dword:00000001\n";
 
-// Message boxes answered with OK and kept, for logic that runs without windows.
-class RecordedBoxes : public ce::UserInterface {
-public:
-    RecordedBoxes() { ce::SetUserInterface(this); }
-    ~RecordedBoxes() override { ce::SetUserInterface(nullptr); }
-    int MessageBox(const std::wstring& text, const std::wstring&, long) override {
-        texts.push_back(text);
-        return ce::IDOK;
-    }
-    std::vector<std::wstring> texts;
-};
-
 class ApplyThemeTest : public ThemeTest {
 protected:
     ApplyThemeTest() {
@@ -311,7 +299,7 @@ TEST_F(ApplyThemeTest, AnApplyThatCannotFinishChangesNothingAndSaysWhy) {
     } cases[] = {
         {"damaged entry", [] { return ApplyTheme(L"\\damaged.zip", L"Damaged"); }, 0, damaged},
         {"full storage", [] { return ApplyTheme(L"\\full.zip", L"Full"); }, 100 * 1024, noSpace},
-        {"restore on full storage", [] { return RestoreTheme(), -1; }, 100 * 1024, noSpace},
+        {"restore on full storage", [] { return RestoreTheme() ? 0 : -1; }, 100 * 1024, noSpace},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -92,34 +92,59 @@ TEST_F(ThemeFiles, AnExistingBackupStaysWithoutForceAndIsReplacedWithIt) {
               (std::vector<std::string>{"/Windows/HTCHomeSettings.xml"}));
 }
 
-// The new archive cannot be written beside the old one, or cannot take its place: the old
-// backup stays, and no new archive is left beside it.
-TEST_F(ThemeFiles, ABackupThatCannotBeWrittenKeepsTheOldOne) {
-    device.WriteFile(LIVE, SettingsWithLayout("1,1", "mine", {"hh_wall.png"}));
+// The new archive cannot be written beside the old one, cannot take its place, or would hold a
+// file that changed while it was read: the user is told why, the old backup stays byte for
+// byte, no new archive or temporary is left beside it, and no file has its attributes changed.
+TEST_F(ThemeFiles, ABackupThatCannotBeMadeKeepsTheOldOneAndSaysWhy) {
+    const std::wstring big = L"\\Windows\\hh_big.png";
+    device.WriteFile(LIVE, SettingsWithLayout("1,1", "mine", {"hh_wall.png", "hh_big.png"}));
     device.WriteFile(L"\\Windows\\hh_wall.png", BinaryImage(1));
+    device.SetReadOnly(L"\\Windows\\hh_wall.png", true);
     const struct {
         const char* failure;
         bool oldReadOnly;
         off_t fileSizeLimit; // 0: none
+        // A file too large to be deflated ahead, so that it is read only after the step of
+        // the file before it, which shrinks it.
+        bool shrinkingFile;
+        std::wstring told;
     } cases[] = {
-        {"a read-only old backup", true, 0},
-        {"full storage", false, 100 * 1024},
+        {"a read-only old backup", true, 0, false,
+         L"Unable to back up the theme: the backup file cannot be written."},
+        {"full storage", false, 100 * 1024, false,
+         L"Unable to back up the theme: not enough storage space."},
+        {"a file that shrinks while the backup reads it", false, 0, true,
+         L"Unable to back up the theme: a theme file cannot be read."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failure);
         device.WriteFile(THEME_BACKUP, "old backup");
         device.SetReadOnly(THEME_BACKUP, c.oldReadOnly);
-        if (c.fileSizeLimit)
-            EXPECT_EQ(RunWithFileSizeLimit(c.fileSizeLimit, [] { return BackupTheme(true), 1; }),
-                      1);
-        else
-            BackupTheme(true);
+        if (c.shrinkingFile) {
+            device.WriteFile(big, "");
+            std::filesystem::resize_file(device.Host(big), 64 << 20);
+        }
+        auto run = [&] {
+            RecordedBoxes boxes;
+            if (c.shrinkingFile) {
+                g_engine.showProgressDialog = true;
+                boxes.onStep = [&](const std::wstring& text) {
+                    if (text.starts_with(L"Backing up theme files\nFile 0 of"))
+                        std::filesystem::resize_file(device.Host(big), 1000);
+                };
+            }
+            return !BackupTheme(true) && boxes.texts == std::vector<std::wstring>{c.told};
+        };
+        EXPECT_TRUE(c.fileSizeLimit ? RunWithFileSizeLimit(c.fileSizeLimit, run) == 1 : run());
         EXPECT_EQ(device.ReadFile(THEME_BACKUP), "old backup");
         std::vector<std::string> themesFolder;
         for (const auto& entry : std::filesystem::directory_iterator(device.Host(THEMES)))
             themesFolder.push_back(entry.path().filename().string());
         EXPECT_EQ(themesFolder, std::vector<std::string>{"DefaultThemeBACKUP.v2dct"});
+        EXPECT_TRUE(device.IsReadOnly(L"\\Windows\\hh_wall.png"));
         device.SetReadOnly(THEME_BACKUP, false);
+        std::filesystem::remove(device.Host(big));
+        g_engine.showProgressDialog = false;
     }
 }
 

@@ -12,12 +12,14 @@
 #include "tests/support/dialog_script.h"
 #include "tests/support/storage_limit.h"
 #include "tests/support/temp_device.h"
+#include "tests/support/zip_builder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -212,6 +214,56 @@ TEST_F(UninstallRoundTrip, NoOnAFullCardKeepsTheBackupsAndStopsTheRemoval) {
     EXPECT_TRUE(device.Exists(kInstallDir + L"\\Vorlin2DConfig"));
     EXPECT_EQ(module.UninstallExit(), codeUNINSTALL_EXIT_DONE);
     EXPECT_EQ(TodayValues(), kOriginalToday);
+}
+
+// A theme backup that cannot be put back leaves the user everything the removal would take:
+// the box says why, the removal stops, and the install folder keeps both backups while the
+// installed look and the settings stay as they are.
+TEST_F(UninstallRoundTrip, NoStopsTheRemovalWhenTheThemeBackupCannotBePutBack) {
+    device.WriteFile(L"\\Windows\\hh_bg.png", std::string(300 * 1024, 'b'));
+    UseTheCustomizer();
+    const std::wstring themeBackup = kInstallDir + L"\\Themes\\DefaultThemeBACKUP.v2dct";
+    const std::wstring settingsBackup = kInstallDir + L"\\HTCHomeSettings-BACKUP.xml";
+    const struct {
+        const char* what;
+        bool damaged;
+        off_t fileSizeLimit; // 0: none
+        const char* told;
+    } cases[] = {
+        {"a theme that does not fit", false, 100 * 1024,
+         "Unable to apply the theme: not enough storage space."},
+        {"a damaged theme backup", true, 0,
+         "Unable to apply the theme: the theme file is damaged."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.damaged)
+            CorruptEntryData(device.Host(themeBackup), "/Windows/hh_bg.png");
+        const std::string live = device.ReadFile(kLive);
+        const std::string themeBackupBytes = device.ReadFile(themeBackup);
+        const std::string settingsBackupBytes = device.ReadFile(settingsBackup);
+        DialogScript boxes{wxID_NO, wxID_OK};
+
+        InstallOutcome outcome;
+        {
+            std::optional<ScopedFileSizeLimit> full;
+            if (c.fileSizeLimit)
+                full.emplace(c.fileSizeLimit);
+            outcome = UninstallPackage(L"Vorlin2DConfig").outcome;
+        }
+
+        EXPECT_EQ(outcome, InstallOutcome::Cancelled);
+        ASSERT_EQ(boxes.shown().size(), 2u);
+        EXPECT_EQ(boxes.shown()[1].text, c.told);
+        EXPECT_EQ(device.ReadFile(kLive), live);
+        EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_clock.png"), "theme clock");
+        EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_bg.png"), "theme background");
+        EXPECT_EQ(device.ReadFile(themeBackup), themeBackupBytes);
+        EXPECT_EQ(device.ReadFile(settingsBackup), settingsBackupBytes);
+        EXPECT_TRUE(device.Exists(kInstallDir + L"\\Vorlin2DConfig"));
+        EXPECT_TRUE(device.Exists(L"\\Windows\\AppMgr\\Vorlin2DConfig\\package.manifest"));
+        EXPECT_EQ(TodayValues(), kOriginalToday);
+    }
 }
 
 TEST(CeinstallCommand, RefusalIsPrintedAndEndsWithAFailure) {

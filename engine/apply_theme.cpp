@@ -94,13 +94,20 @@ ce::ArchiveResult StageThemeEntries(const ArchiveReading& archive, const std::ws
     });
 }
 
+const wchar_t* ApplyFailureText(ce::ArchiveResult result) {
+    if (result == ce::ARCHIVE_WRITE_FAILED)
+        return L"Unable to apply the theme: not enough storage space.";
+    if (result == ce::ARCHIVE_DATA_ERROR)
+        return L"Unable to apply the theme: the theme file is damaged.";
+    // The kit refuses a target folder outside the device as a bad argument; the targets are
+    // the device's own places, so it is the device that is wrong, not the theme.
+    if (result == ce::ARCHIVE_BAD_ARGUMENT)
+        return L"Unable to apply the theme: a folder it writes to lies outside the device.";
+    return L"Unable to apply the theme: the theme file cannot be read.";
+}
+
 void ShowApplyFailure(ce::ArchiveResult result) {
-    const wchar_t* text = result == ce::ARCHIVE_WRITE_FAILED
-                              ? L"Unable to apply the theme: not enough storage space."
-                          : result == ce::ARCHIVE_DATA_ERROR
-                              ? L"Unable to apply the theme: the theme file is damaged."
-                              : L"Unable to apply the theme: the theme file cannot be read.";
-    ce::MessageBox(text, ce::GetUserInterface().ProgramName(), ce::MB_OK);
+    ce::MessageBox(ApplyFailureText(result), ce::GetUserInterface().ProgramName(), ce::MB_OK);
 }
 
 void CarryWidgetLayoutOver() {

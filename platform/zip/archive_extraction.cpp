@@ -438,8 +438,13 @@ ArchiveResult StageArchiveItems(ArchiveHandle handle,
         }
         StagingJob& job = jobs[k];
         const std::wstring folderPath = ParentFolderOf(targetPath);
-        if (madeFolders.insert(FoldCase(folderPath)).second && !CreateFolders(folderPath))
-            return ARCHIVE_WRITE_FAILED;
+        if (madeFolders.insert(FoldCase(folderPath)).second) {
+            // No storage could make room for a folder outside the device.
+            if (!HostPathOf(folderPath))
+                return ARCHIVE_BAD_ARGUMENT;
+            if (!CreateFolders(folderPath))
+                return ARCHIVE_WRITE_FAILED;
+        }
         ResolvedFolder* folder = FolderOf(*handle, folderPath);
         if (!folder)
             return ARCHIVE_BAD_ARGUMENT;

@@ -316,6 +316,38 @@ TEST_F(ApplyThemeTest, AnApplyThatCannotFinishChangesNothingAndSaysWhy) {
     }
 }
 
+// A folder the apply writes to is a link that leads out of the device: the active-theme file's
+// or a scheme's. Nothing is written anywhere, and the box names that cause rather than a
+// storage that is not full.
+TEST_F(ApplyThemeTest, AFolderOutsideTheDeviceIsNamedAsTheCause) {
+    const fs::path outside = device.root().string() + "-outside";
+    const struct {
+        std::wstring folder;
+        const char* entry;
+    } cases[] = {
+        {INSTALL_FOLDER, "HTCHomeSettings.xml"},
+        {L"\\Windows", "Night.tsk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        WriteArchive(L"\\theme.zip", {{c.entry, "theme file"}, {"hh_bg.png", "theme bg"}});
+        fs::rename(device.Host(c.folder), outside);
+        fs::create_directory_symlink(outside, device.Host(c.folder));
+        const auto before = DeviceFiles(true);
+        const auto outsideBefore = std::distance(fs::directory_iterator(outside), {});
+        RecordedBoxes boxes;
+        EXPECT_EQ(ApplyTheme(L"\\theme.zip", L"Outside"), -1);
+        EXPECT_EQ(
+            boxes.texts,
+            std::vector<std::wstring>{
+                L"Unable to apply the theme: a folder it writes to lies outside the device."});
+        EXPECT_EQ(DeviceFiles(true), before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(outside), {}), outsideBefore);
+        fs::remove(device.Host(c.folder));
+        fs::rename(outside, device.Host(c.folder));
+    }
+}
+
 // A run killed while it staged leaves its temporaries; the next start removes them wherever
 // an apply or a backup writes, and nothing else.
 TEST_F(ApplyThemeTest, TheNextStartRemovesTheTemporariesOfAKilledRun) {

@@ -32,9 +32,10 @@ struct InstalledFileIndex {
 
 InstalledFileIndex IndexInstalledFiles(const ThemeFileList& list) {
     InstalledFileIndex index;
+    ThemeFileTargets targets;
     for (const std::wstring& element : list) {
         std::wstring name = ListedFileName(element);
-        if (name.empty() || !IsThemeFileTarget(element))
+        if (name.empty() || !targets.Allows(element))
             continue;
         index.byPath.emplace(DevicePathKey(element), &element);
         index.byName.emplace(name, &element);

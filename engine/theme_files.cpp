@@ -188,7 +188,7 @@ std::wstring DevicePathKey(const std::wstring& path) {
     return ce::FoldCase(key);
 }
 
-bool IsThemeFileTarget(const std::wstring& element) {
+bool ThemeFileTargets::Allows(const std::wstring& element) {
     if (element.empty() || element.front() != L'\\')
         return false;
     std::vector<std::wstring> components = ComponentsOf(element);
@@ -197,14 +197,16 @@ bool IsThemeFileTarget(const std::wstring& element) {
             return false;
     if (components.empty() || !NamesThemeImage(components.back()))
         return false;
-    // A link on the way, or the file itself as a link, could lead anywhere in the device.
-    std::optional<std::wstring> folder =
-        ResolveDeviceFolder(element.substr(0, element.find_last_of(L"\\/")));
-    std::optional<std::wstring> file = ResolveDeviceFolder(element);
-    if (!folder || !file)
-        return false;
-    std::wstring expected = (*folder == L"\\" ? L"" : *folder) + L"\\" + components.back();
-    return ce::FoldCase(*file) == ce::FoldCase(expected);
+    std::wstring folder = element.substr(0, element.find_last_of(L"\\/"));
+    auto [found, added] = m_links.try_emplace(folder);
+    if (added && ResolveDeviceFolder(folder)) {
+        found->second.emplace();
+        for (const ce::FoundFile& entry : ce::FindFiles(folder + L"\\*"))
+            if (entry.attributes & ce::FILE_ATTRIBUTE_REPARSE_POINT)
+                found->second->insert(ce::FoldCase(entry.name));
+    }
+    // A link could lead anywhere in the device.
+    return found->second && !found->second->count(ce::FoldCase(components.back()));
 }
 
 void BuildThemeFileList(ThemeFileList& list, bool includeDeviceFiles) {

@@ -1,7 +1,10 @@
 #pragma once
 // The installed look's files and the theme backup archive made of them.
+#include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // Paths of the installed look in list order, duplicates kept. Most are device paths; a widget
@@ -15,10 +18,20 @@ std::wstring ListedFileName(const std::wstring& element);
 // as one, rooted at "\", letter case folded.
 std::wstring DevicePathKey(const std::wstring& path);
 
-// Whether an apply may write over a listed file: a device path without "." or ".." components
-// that stays, links followed, directly inside the folder it names, and whose file name holds
-// "hh_" or "HH_". Values in the settings file are anyone's text; the look is only these files.
-bool IsThemeFileTarget(const std::wstring& element);
+// Which listed files an apply may write over: a device path without "." or ".." components,
+// in a folder that resolves inside the device, that is no link itself (so it stays directly
+// in that folder) and whose file name holds "hh_" or "HH_". Values in the settings file are
+// anyone's text; the look is only these files. Each folder is resolved and listed once, which
+// counts in a theme of thousands of images.
+class ThemeFileTargets {
+public:
+    bool Allows(const std::wstring& element);
+
+private:
+    // By folder as the list spells it: the folded names of the links in it, or nothing for a
+    // folder that does not resolve inside the device.
+    std::unordered_map<std::wstring, std::optional<std::unordered_set<std::wstring>>> m_links;
+};
 
 // Appends the images named by the live settings file, then, with includeDeviceFiles, the live
 // settings file itself and the hh_ files of the Windows folder that no listed path names.

@@ -103,8 +103,9 @@ bool MayChange(const std::string& path) {
     const std::string folded = ce::ToUtf8Text(ce::FoldCase(ce::FromUtf8Text(path)));
     const bool inWindows = folded.starts_with("windows/") &&
                            folded.find('/', std::string("windows/").size()) == std::string::npos;
+    // A scheme's extension is its whole name when it has no dot, as for an entry named "tsk".
     const bool look = folded.find("hh_") != std::string::npos || folded.ends_with(".tsk") ||
-                      folded == "windows/htchomesettings.xml";
+                      folded == "windows/tsk" || folded == "windows/htchomesettings.xml";
     return (inWindows && look) || (folded + "/").starts_with("program files/v2dc/") ||
            folded.starts_with("registry.reg");
 }

@@ -89,8 +89,7 @@ std::mutex g_registryMutex;
 // Never destroyed: taking a large registry apart would only slow down the program's exit.
 CachedRegistry& g_cache = *new CachedRegistry;
 
-// Lets the file's mapping go with the document: a file replaced since it was mapped keeps its
-// storage while it is mapped, so a second replace would need room for three copies.
+// The document goes with the file's mapping.
 void ForgetCache() {
     if (g_cache.fd >= 0)
         ::close(g_cache.fd);
@@ -144,13 +143,32 @@ RegistryDocument* ReadRegistryFile(const fs::path& file) {
     return &g_cache.registry;
 }
 
-// Readers see the old or the new file, never a half written one. The next call reads the new
-// file: the document holds the text of the one replaced.
+// The text of a replaced file in memory of its own: the file's storage is freed only once
+// nothing maps it, and until then a second replace would need room for two more copies.
+void HoldTextInMemory(RegistryDocument& registry) {
+    auto copy = std::make_shared<const std::string>(registry.text);
+    registry.text = *copy;
+    registry.bytes = std::move(copy);
+}
+
+// Readers see the old or the new file, never a half written one.
 bool SaveRegistry() {
     const std::vector<std::string_view> pieces = FormattedRegistry(g_cache.registry);
-    const bool saved = ReplaceHostFile(g_cache.file, [&](int fd) { return WriteAll(fd, pieces); });
-    ForgetCache();
-    return saved;
+    const fs::path file = g_cache.file;
+    if (!ReplaceHostFile(file, [&](int fd) { return WriteAll(fd, pieces); })) {
+        ForgetCache();
+        return false;
+    }
+    HoldTextInMemory(g_cache.registry);
+    struct stat status {};
+    const int fd = OpenRegistryFile(file, status);
+    if (g_cache.fd >= 0)
+        ::close(g_cache.fd);
+    g_cache.fd = fd;
+    g_cache.identity = IdentityOf(status);
+    if (fd < 0)
+        ForgetCache();
+    return true;
 }
 
 // The lock lives in a file of its own: registry.reg itself is replaced by every change.

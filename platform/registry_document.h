@@ -80,7 +80,7 @@ struct KeyNode {
 // does not change) is written back byte for byte.
 struct RegistryDocument {
     std::string_view text;             // as read, without its byte-order mark
-    std::shared_ptr<const void> bytes; // holds text's bytes: the file's mapping
+    std::shared_ptr<const void> bytes; // holds text's bytes: the file's mapping, or a copy
     std::string byteOrderMark;
     // Not valid UTF-8: Windows-1252, as registry editors on Windows write. Decided when first
     // needed, by text that is not ASCII or by a change, so that a look at a few keys of a large

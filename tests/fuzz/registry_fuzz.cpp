@@ -47,6 +47,11 @@ void ReadKey(const ce::RegKey& key, const std::vector<std::wstring>& names,
     KeyReading& reading = readings.emplace_back(KeyReading{key.hive(), key.path(), {}});
     for (const std::wstring& name : names)
         reading.values.push_back(key.QueryValue(name));
+    for (const auto& [name, value] : key.Values()) {
+        const std::optional<ce::RegValue> alone = key.QueryValue(name);
+        Require(alone && alone->type == value.type && alone->data == value.data,
+                "a value read with the key's others reads the same alone");
+    }
     for (ce::DWORD i = 0;; ++i) {
         std::optional<std::wstring> subkey = key.EnumSubKey(i);
         if (!subkey)

@@ -217,6 +217,23 @@ TEST_F(ArchiveExtraction, StagedEntriesChangeNothingUntilTheBatchCommits) {
     EXPECT_EQ(FolderListing(device.Host(L"\\New")), std::vector<std::string>{"hh_c.png"});
 }
 
+// However the folder is spelled, the file is one: only the last extraction to it lands, on every
+// run, whatever order the workers finish in.
+TEST_F(ArchiveExtraction, TheLaterOfTwoStagedExtractionsToOneFileWinsHoweverItsFolderIsSpelled) {
+    device.WriteFile(L"\\Windows\\hh_a.png", "old");
+    ASSERT_TRUE(Open({{"a", Noise(200 * 1024)}, {"b", Noise(100 * 1024)}, {"c", "last"}}));
+    const std::vector<ArchiveItemTarget> extractions = {
+        {0, L"\\Windows\\hh_a.png"}, {1, L"\\\\WINDOWS\\hh_a.png"}, {2, L"/windows/HH_A.PNG"}};
+    for (int run = 0; run < 10; ++run) {
+        device.WriteFile(L"\\Windows\\hh_a.png", "old");
+        StagedFiles batch;
+        ASSERT_EQ(StageArchiveItems(m_handle, extractions, batch, [](std::size_t) {}), ARCHIVE_OK);
+        ASSERT_TRUE(batch.Commit());
+        EXPECT_TRUE(device.ReadFile(L"\\Windows\\hh_a.png") == "last") << run;
+    }
+    EXPECT_EQ(FolderListing(device.Host(L"\\Windows")), std::vector<std::string>{"hh_a.png"});
+}
+
 TEST_F(ArchiveExtraction, AStagedEntryThatFailsStopsTheBatch) {
     WriteZip(device.Host(L"\\theme.zip"), {{"a", "fine"}, {"b", Noise(100 * 1024)}});
     CorruptEntryData(device.Host(L"\\theme.zip"), "b");

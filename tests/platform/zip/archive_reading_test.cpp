@@ -143,6 +143,20 @@ TEST_F(ArchiveReading, IndexesOutsideTheEntriesAreBadArguments) {
     EXPECT_FALSE(device.Exists(L"\\out.png"));
 }
 
+// A self-extracting archive holds its program first: every offset it records leaves that out.
+TEST_F(ArchiveReading, AnArchiveAfterOtherBytesReadsAndExtractsWhole) {
+    WriteZip(device.Host(L"\\plain.zip"), {{"a.png", "first"}, {"b.png", std::string(5000, 'b')}});
+    device.WriteFile(L"\\theme.zip", std::string(777, 'x') + device.ReadFile(L"\\plain.zip"));
+    m_handle = OpenArchiveForReading(L"\\theme.zip");
+    ASSERT_TRUE(m_handle);
+    EXPECT_EQ(ItemAt(-1).index, 2);
+    EXPECT_EQ(ItemAt(1).name, L"b.png");
+    ASSERT_EQ(ExtractArchiveItem(m_handle, 0, L"\\a.png"), ARCHIVE_OK);
+    ASSERT_EQ(ExtractArchiveItem(m_handle, 1, L"\\b.png"), ARCHIVE_OK);
+    EXPECT_EQ(device.ReadFile(L"\\a.png"), "first");
+    EXPECT_EQ(device.ReadFile(L"\\b.png"), std::string(5000, 'b'));
+}
+
 TEST_F(ArchiveReading, AnArchiveWithoutEntriesCountsNone) {
     ASSERT_TRUE(Open({}));
     EXPECT_EQ(ItemAt(-1).index, 0);

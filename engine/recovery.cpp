@@ -6,9 +6,12 @@
 #include "platform/files.h"
 
 void RecoverAfterInterruptedRun() {
-    SetBackTodayItemsOfADeadRun();
+    // A program that holds the Today items has its edit open, working copy and all (an
+    // uninstall started while the customizer runs).
+    const bool noOtherEdit = SetBackTodayItemsOfADeadRun();
     RemoveLeftThemeTemporaries();
-    RemoveLeftWorkingCopy();
+    if (noOtherEdit)
+        RemoveLeftWorkingCopy();
     // The registry file lies in the device's root folder.
     ce::RemoveLeftTemporaryFiles(L"\\");
 }

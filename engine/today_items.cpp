@@ -206,8 +206,11 @@ void RefreshTodayOnExit() {
     g_engine.todayItemsLock.Release();
 }
 
-void SetBackTodayItemsOfADeadRun() {
+bool SetBackTodayItemsOfADeadRun() {
     DeviceLock lock;
-    if (lock.TryTake(LOCK_FILE) && SetBackLeftSnapshot() == LeftSnapshot::SetBack)
+    if (!lock.TryTake(LOCK_FILE))
+        return false;
+    if (SetBackLeftSnapshot() == LeftSnapshot::SetBack)
         BroadcastTodayRefresh();
+    return true;
 }

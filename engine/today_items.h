@@ -14,5 +14,6 @@ void DisableTodayItemsOnce();
 // Sets the items back when this run switched them off and drops the saved values, together;
 // when they cannot be written the user is told and the saved values stay for the next start.
 void RefreshTodayOnExit();
-// Sets the items back from the values a run that died holding them off left on the device.
-void SetBackTodayItemsOfADeadRun();
+// Sets the items back from the values a run that died holding them off left on the device;
+// false, changing nothing, while another program holds them.
+bool SetBackTodayItemsOfADeadRun();

@@ -37,12 +37,17 @@ SETUP_EXPORT int Uninstall_Init(InstallWindow parent, const wchar_t* installDire
         // The install folder holds the backups, which are all that is left of the user's look
         // and settings while they are not in place: a restore that fails keeps them and stops
         // the removal. The theme restore tells the user why itself.
-        if (!RestoreTheme())
+        // The installer calls no Uninstall_Exit after a cancel: the Today items the restores
+        // switched off go back here.
+        if (!RestoreTheme()) {
+            RefreshTodayOnExit();
             return codeUNINSTALL_INIT_CANCEL;
+        }
         // The settings backup goes in last, so the live settings end as that backup.
         if (!RestoreSettings()) {
             ce::MessageBox(static_cast<wxWindow*>(parent), kSettingsNotSavedText, "Uninstall V2DC",
                            ce::MB_OK);
+            RefreshTodayOnExit();
             return codeUNINSTALL_INIT_CANCEL;
         }
         // The theme backup goes first: an uninstall cut off while it removes the folder and

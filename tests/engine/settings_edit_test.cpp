@@ -50,6 +50,16 @@ TEST_F(SettingsEdit, TheNextStartRemovesAWorkingCopyLeftByAnEndedRun) {
     EXPECT_EQ(device.ReadFile(LIVE), LIVE_TEXT);
 }
 
+// An uninstall started while the customizer runs with its edit open, the Today items held.
+TEST_F(SettingsEdit, TheStartKeepsTheWorkingCopyOfAnotherProgramsEdit) {
+    device.WriteFile(LIVE, LIVE_TEXT);
+    device.WriteFile(WORKING, EDITED_TEXT);
+    DeviceLock otherProgram;
+    ASSERT_TRUE(otherProgram.TryTake(L"\\registry.reg.TodayItems.lock"));
+    RecoverAfterInterruptedRun();
+    EXPECT_EQ(device.ReadFile(WORKING), EDITED_TEXT);
+}
+
 TEST_F(SettingsEdit, ReadOnlyLiveFileIsReplacedAndStaysReadOnlyWhileTheCopiesAreNormal) {
     device.WriteFile(LIVE, LIVE_TEXT);
     device.SetReadOnly(LIVE, true);

@@ -118,6 +118,14 @@ LeftSnapshot SetBackLeftSnapshot() {
         else if (ce::FoldCase(name.substr(0, prefix.size())) == ce::FoldCase(prefix))
             items.push_back({name.substr(prefix.size()), *dword});
     }
+    // Earlier builds kept each item as a subkey "Items\<name>" with its "Enabled".
+    const std::wstring earlierItems = std::wstring(SNAPSHOT_KEY) + L"\\Items";
+    if (auto earlier = OpenLocalMachineKey(earlierItems))
+        ForEachItemName(*earlier, [&](const std::wstring& name) {
+            if (auto item = OpenLocalMachineKey(earlierItems + L"\\" + name))
+                if (auto enabled = item->QueryDword(L"Enabled"))
+                    items.push_back({name, *enabled});
+        });
     return SetBackAndRemoveSnapshot([&] { WriteBack(date, items); }) ? LeftSnapshot::SetBack
                                                                      : LeftSnapshot::Kept;
 }

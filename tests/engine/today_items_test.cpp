@@ -168,6 +168,25 @@ TEST_F(TodayItems, ASnapshotCutShortSetsBackOnlyWhatItHolds) {
     }
 }
 
+// A run of an earlier build that died with the items off kept each item as a subkey.
+TEST_F(TodayItems, ASnapshotInTheEarlierLayoutIsSetBack) {
+    std::string switchedOff = TODAY_REGISTRY;
+    for (const std::string from : {"=dword:00000007", "=dword:00000001"})
+        for (std::size_t at; (at = switchedOff.find(from)) != std::string::npos;)
+            switchedOff.replace(at, from.size(), "=dword:00000000");
+    device.WriteRegistry(switchedOff +
+                         "\n[HKEY_LOCAL_MACHINE\\Software\\V2DC\\TodaySnapshot]\n"
+                         "\"Date\"=dword:00000007\n\n"
+                         "[HKEY_LOCAL_MACHINE\\Software\\V2DC\\TodaySnapshot\\Items\\Calendar]\n"
+                         "\"Enabled\"=dword:00000001\n\n"
+                         "[HKEY_LOCAL_MACHINE\\Software\\V2DC\\TodaySnapshot\\Items\\Tasks]\n"
+                         "\"Enabled\"=dword:00000001\n");
+    ASSERT_EQ(Switches(), SWITCHED_OFF);
+    RecoverAfterInterruptedRun();
+    EXPECT_EQ(Switches(), SAVED_SWITCHES);
+    EXPECT_FALSE(SnapshotOnDevice());
+}
+
 // While one program holds the items off, a second neither sets them back at its start nor
 // saves the zeros at its first edit; the first one's end sets them back.
 TEST_F(TodayItems, ASecondProgramLeavesItemsHeldOffByAnotherAlone) {

@@ -1,8 +1,10 @@
 #include "customizer/theme_preview.h"
 #include "engine/engine_files.h"
 #include "tests/support/temp_device.h"
+#include "tests/support/without_blocking.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <wx/colour.h>
 
 namespace {
@@ -40,6 +42,9 @@ TEST_F(Preview, GivesNoPictureForWhatDoesNotDecode) {
     device.WriteFile(L"\\Themes\\Text.jpeg", "not a picture");
     for (const wchar_t* path : {L"\\Themes\\Text.jpeg", L"\\Themes\\missing.jpeg", L"\\..\\x.jpeg"})
         EXPECT_FALSE(LoadPreviewImage(path, 75, 100).IsOk()) << path;
+    ASSERT_EQ(mkfifo(device.Host(L"\\Themes\\Fifo.jpeg").c_str(), 0644), 0);
+    EXPECT_TRUE(HoldsWithoutBlocking(
+        [] { return !LoadPreviewImage(L"\\Themes\\Fifo.jpeg", 75, 100).IsOk(); }));
 }
 
 TEST(ArchiveLiesInThemesFolder, OnlyWhenItsParentIsTheThemesFolder) {

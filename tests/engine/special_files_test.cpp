@@ -6,29 +6,15 @@
 #include "engine/theme_list.h"
 #include "platform/files.h"
 #include "platform/registry.h"
+#include "tests/support/without_blocking.h"
 
 #include <algorithm>
 #include <functional>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 using SpecialFiles = ThemeTest;
-
-// Runs check in a child process that an alarm ends after five seconds, so a call that blocks
-// fails the test instead of hanging it. True when the child finished and check held.
-bool HoldsWithoutBlocking(const std::function<bool()>& check) {
-    const pid_t child = fork();
-    if (child == 0) {
-        alarm(5);
-        _exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 TEST_F(SpecialFiles, AFifoIsAFileThatCannotBeRead) {
     const struct {

@@ -24,6 +24,7 @@ bool CTabsPage::OnInitDialog() {
     m_tabList->Bind(wxEVT_LIST_ITEM_UNCHECKED, &CTabsPage::OnItemChangedTabList, this);
     m_tabList->Bind(wxEVT_LIST_ITEM_SELECTED, &CTabsPage::OnSelectionChangedTabList, this);
     m_tabList->Bind(wxEVT_LIST_ITEM_DESELECTED, &CTabsPage::OnSelectionChangedTabList, this);
+    m_tabList->Bind(wxEVT_LIST_KEY_DOWN, &CTabsPage::OnKeyDownTabList, this);
 
     m_tabList->EnableCheckBoxes();
     m_baseline = ReadTabList(GetPathToHTCHomeSettingsXmlFileActual());
@@ -100,6 +101,16 @@ void CTabsPage::OnItemChangedTabList(wxListEvent& event) {
     m_bRefilling = true;
     SelectRow(row);
     m_bRefilling = false;
+}
+
+// Space, and Return, the phone's action key, tick or untick the selected row as a tap on its
+// box does: a user of the keys has no other way to show or hide a tab.
+void CTabsPage::OnKeyDownTabList(wxListEvent& event) {
+    const int key = event.GetKeyCode();
+    const long row = GetSelectedRow();
+    if (row < 0 || (key != WXK_SPACE && key != WXK_RETURN && key != WXK_NUMPAD_ENTER))
+        return;
+    m_tabList->CheckItem(row, !m_tabList->IsItemChecked(row));
 }
 
 void CTabsPage::OnSelectionChangedTabList(wxListEvent&) {

@@ -25,6 +25,7 @@ private:
     void UpdateMoveButtons();
     void MoveSelectedTab(int by);
     void OnItemChangedTabList(wxListEvent& event);
+    void OnKeyDownTabList(wxListEvent& event);
     void OnSelectionChangedTabList(wxListEvent& event);
     void OnMoveUp(wxCommandEvent& event);
     void OnMoveDown(wxCommandEvent& event);

@@ -12,8 +12,8 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
-CDeviceFileDlg::CDeviceFileDlg(wxWindow* parent, Kind kind, const std::wstring& extension)
-    : m_kind(kind), m_strExtension(extension) {
+CDeviceFileDlg::CDeviceFileDlg(wxWindow* parent, Kind kind, const FileFilter& filter)
+    : m_kind(kind), m_filter(filter) {
     LoadGameDialog(*this, parent, kFileDialog, wxSize(136, 170));
     SetTitle(kind == Kind::Save ? "Save As" : "Open");
     m_tree = XRCCTRL(*this, kFileFolderTree, wxTreeCtrl);
@@ -36,9 +36,10 @@ CDeviceFileDlg::CDeviceFileDlg(wxWindow* parent, Kind kind, const std::wstring& 
 
 void CDeviceFileDlg::FillFileList() {
     m_listFiles->Clear();
-    for (const ce::BrowserEntry& entry : ce::ListBrowserFolder(Folder(), {m_strExtension}))
-        if (!entry.folder)
-            m_listFiles->Append(entry.name);
+    for (const ce::FoundFile& found :
+         ce::FindFiles(ce::JoinBrowserPath(Folder(), m_filter.pattern)))
+        if (!(found.attributes & ce::FILE_ATTRIBUTE_DIRECTORY))
+            m_listFiles->Append(found.name);
 }
 
 wxString CDeviceFileDlg::ChosenName() const {
@@ -74,8 +75,8 @@ void CDeviceFileDlg::OnOK(wxCommandEvent&) {
         ce::MessageBox(this, "Please choose a file on the device.", caption, ce::MB_OK);
         return;
     }
-    if (m_kind == Kind::Save && !name.Contains("."))
-        name += "." + m_strExtension;
+    if (m_kind == Kind::Save && !m_filter.extension.empty() && !name.Contains("."))
+        name += "." + m_filter.extension;
     const std::wstring path = ce::JoinBrowserPath(Folder(), name.ToStdWstring());
     if (m_kind == Kind::Save && ce::GetFileAttributes(path) != ce::INVALID_FILE_ATTRIBUTES &&
         ce::MessageBox(this, name + " already exists.\nDo you want to replace it?", caption,

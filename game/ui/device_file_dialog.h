@@ -1,7 +1,7 @@
 #pragma once
 // The phone's Open and Save As dialogs over the device: its folder tree, the files of the
-// folder chosen there that have the game's extension, and for Save As a name field. Only
-// device paths are shown, and only a name inside the folder chosen is taken.
+// folder chosen there that match the filter, and for Save As a name field. Only device paths
+// are shown, and only a name inside the folder chosen is taken.
 #include "platform/gui/device_folder_tree.h"
 
 #include <wx/dialog.h>
@@ -12,14 +12,20 @@
 class wxListBox;
 class wxTextCtrl;
 
+// The files a dialog lists, a device wildcard that ignores letter case as the phone's does,
+// and the extension Save gives a name typed without one (none when empty).
+struct FileFilter {
+    std::wstring pattern;
+    std::wstring extension;
+};
+
 class CDeviceFileDlg : public wxDialog {
 public:
     enum class Kind { Open, Save };
-    // extension: the files listed, and what Save gives a name typed without one.
-    CDeviceFileDlg(wxWindow* parent, Kind kind, const std::wstring& extension);
+    CDeviceFileDlg(wxWindow* parent, Kind kind, const FileFilter& filter);
 
     Kind GetKind() const { return m_kind; }
-    const std::wstring& GetExtension() const { return m_strExtension; }
+    const FileFilter& GetFilter() const { return m_filter; }
     // The device path chosen, after wxID_OK.
     const std::wstring& GetPath() const { return m_strPath; }
 
@@ -37,7 +43,7 @@ private:
     void OnOK(wxCommandEvent& event);
 
     Kind m_kind;
-    std::wstring m_strExtension;
+    FileFilter m_filter;
     std::wstring m_strPath;
     wxTreeCtrl* m_tree;
     wxListBox* m_listFiles;

@@ -16,10 +16,10 @@ CDlgHighScores::CDlgHighScores(wxWindow* parent, CGameHost& host, int nSelect) :
     for (const HighScore& score : HighScoreRows())
         AppendRow(*m_listScores, slot++,
                   {score.strName, wxString::Format("%d", score.nMoney), score.strAlive});
-    // The new result is selected, so that the player sees it at once.
+    // The new result gets the selection mark, the focus of the list, and is brought into view;
+    // it is not selected, so nothing about it looks picked for an action.
     if (nSelect >= 0 && nSelect < m_listScores->GetItemCount()) {
-        const long mark = wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED;
-        m_listScores->SetItemState(nSelect, mark, mark);
+        m_listScores->SetItemState(nSelect, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
         m_listScores->EnsureVisible(nSelect);
     }
     Bind(wxEVT_BUTTON, &CDlgHighScores::OnClear, this, XRCID(kClearScoresButton));

@@ -40,9 +40,15 @@ template <class Control> Control* Find(wxWindow* view, const char* id) {
     return static_cast<Control*>(view->FindWindow(XRCID(id)));
 }
 
+// The view's File commands list saved games and name a file so; the framework's Open and
+// Save list every file and take a name as typed.
+const FileFilter kSavedGames{L"*.ksg", L"ksg"};
+const FileFilter kEveryFile{L"*", L""};
+
 // The device file chosen in the game's file dialog, or nothing when it was cancelled.
-std::optional<std::wstring> ChooseGameFile(wxWindow* parent, CDeviceFileDlg::Kind kind) {
-    CDeviceFileDlg dialog(parent, kind, L"ksg");
+std::optional<std::wstring> ChooseGameFile(wxWindow* parent, CDeviceFileDlg::Kind kind,
+                                           const FileFilter& filter) {
+    CDeviceFileDlg dialog(parent, kind, filter);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
     return dialog.GetPath();
@@ -255,7 +261,15 @@ void CKStallView::OpenDocument(const std::wstring& path) {
 }
 
 void CKStallView::OnOpenGame(wxCommandEvent&) {
-    if (const auto path = ChooseGameFile(this, CDeviceFileDlg::Kind::Open))
+    OpenFile(kSavedGames);
+}
+
+void CKStallView::OnFileOpen(wxCommandEvent&) {
+    OpenFile(kEveryFile);
+}
+
+void CKStallView::OpenFile(const FileFilter& filter) {
+    if (const auto path = ChooseGameFile(this, CDeviceFileDlg::Kind::Open, filter))
         OpenDocument(*path);
 }
 
@@ -265,16 +279,28 @@ void CKStallView::SaveTo(const std::wstring& path) {
 }
 
 void CKStallView::OnSaveGameAs(wxCommandEvent&) {
-    const auto path = ChooseGameFile(this, CDeviceFileDlg::Kind::Save);
+    SaveFileAs(kSavedGames);
+}
+
+void CKStallView::SaveFileAs(const FileFilter& filter) {
+    const auto path = ChooseGameFile(this, CDeviceFileDlg::Kind::Save, filter);
     if (!path)
         return;
     m_strPathName = *path;
     SaveTo(m_strPathName);
 }
 
-void CKStallView::OnSaveGame(wxCommandEvent& event) {
+void CKStallView::OnSaveGame(wxCommandEvent&) {
+    SaveFile(kSavedGames);
+}
+
+void CKStallView::OnFileSave(wxCommandEvent&) {
+    SaveFile(kEveryFile);
+}
+
+void CKStallView::SaveFile(const FileFilter& filter) {
     if (NeedsSaveName(m_strPathName))
-        OnSaveGameAs(event);
+        SaveFileAs(filter);
     else
         SaveTo(m_strPathName);
 }

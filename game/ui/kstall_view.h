@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+struct FileFilter;
 class CHealthBar;
 class CSplashScreen;
 class wxButton;
@@ -38,9 +39,12 @@ public:
     void OnSaveGameAs(wxCommandEvent& event);
     void OnHighScores(wxCommandEvent& event);
     void OnOptions(wxCommandEvent& event);
-    // The framework's New of the accelerators: keeps the game and shows the view afresh. Its
-    // Open and Save are the view's.
+    // The framework's New of the accelerators: keeps the game and shows the view afresh.
     void OnFileNew(wxCommandEvent& event);
+    // The framework's Open and Save of the accelerators: as the view's, in a dialog that
+    // lists every file and adds no extension.
+    void OnFileOpen(wxCommandEvent& event);
+    void OnFileSave(wxCommandEvent& event);
 
     // The rules' host.
     void AppendLog(const std::wstring& text) override;
@@ -69,6 +73,10 @@ private:
     void LeaveSplash();
     void DestroySplash();
     void ApplyLastDayRule();
+    void OpenFile(const FileFilter& filter);
+    void SaveFileAs(const FileFilter& filter);
+    // Saves to the game's file; asks for one when it has none.
+    void SaveFile(const FileFilter& filter);
     void SaveTo(const std::wstring& path);
 
     CKStallDoc m_doc;

@@ -117,10 +117,8 @@ void CMainFrame::BindCommands() {
     Bind(wxEVT_MENU, &CKStallView::OnOptions, view, CommandId(kOptionsCommand));
     Bind(wxEVT_MENU, &CKStallView::OnHighScores, view, CommandId(kHighScoresCommand));
     Bind(wxEVT_MENU, &CKStallView::OnFileNew, view, CommandId(kFileNewCommand));
-    // The framework's Open and Save: the view's, with the device's file dialog; a game without
-    // a file is saved as.
-    Bind(wxEVT_MENU, &CKStallView::OnOpenGame, view, CommandId(kFileOpenCommand));
-    Bind(wxEVT_MENU, &CKStallView::OnSaveGame, view, CommandId(kFileSaveCommand));
+    Bind(wxEVT_MENU, &CKStallView::OnFileOpen, view, CommandId(kFileOpenCommand));
+    Bind(wxEVT_MENU, &CKStallView::OnFileSave, view, CommandId(kFileSaveCommand));
     // The document is never marked modified, so closing asks nothing.
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, CommandId(kExitCommand));

@@ -31,6 +31,16 @@ protected:
     static void Tick(CConfigSheet& sheet, long row, bool checked) {
         PageControl<wxListCtrl>(sheet, kTabList)->CheckItem(row, checked);
     }
+    // A key pressed on the list. The list has no column header, so its one child is the
+    // window of rows, which takes the keys.
+    static void Press(CConfigSheet& sheet, int key) {
+        const wxWindowList& children = PageControl<wxListCtrl>(sheet, kTabList)->GetChildren();
+        ASSERT_EQ(children.size(), 1u);
+        wxKeyEvent press(wxEVT_KEY_DOWN);
+        press.m_keyCode = key;
+        press.SetEventObject(children.front());
+        children.front()->ProcessWindowEvent(press);
+    }
     // "up down": which Move buttons are enabled.
     static std::string Buttons(CConfigSheet& sheet) {
         return std::string(PageControl<wxButton>(sheet, kMoveUpButton)->IsEnabled() ? "up" : "-") +
@@ -99,6 +109,26 @@ TEST_F(TabsPage, TickingTheBoxOfARowSelectsIt) {
         EXPECT_EQ(Rows(sheet), "Home+ Mail- Music-");
         EXPECT_EQ(Selected(sheet), 2);
         EXPECT_EQ(Buttons(sheet), "up -");
+        PressCancel(sheet);
+    });
+}
+
+TEST_F(TabsPage, SpaceAndReturnTickTheSelectedRowsBox) {
+    Run([&](CConfigSheet& sheet) {
+        Press(sheet, WXK_SPACE);
+        EXPECT_EQ(Rows(sheet), "Home+ Mail- Music+") << "no row selected";
+        Select(sheet, 1);
+        const std::pair<int, const char*> presses[] = {{WXK_SPACE, "Home+ Mail+ Music+"},
+                                                       {WXK_RETURN, "Home+ Mail- Music+"},
+                                                       {WXK_NUMPAD_ENTER, "Home+ Mail+ Music+"},
+                                                       {'A', "Home+ Mail+ Music+"}};
+        for (const auto& [key, rows] : presses) {
+            Press(sheet, key);
+            EXPECT_EQ(Rows(sheet), rows) << key;
+            EXPECT_EQ(Selected(sheet), 1) << key;
+        }
+        PressApply(sheet);
+        EXPECT_EQ(TabsOf(Working()), "Home=1 Mail=1 Music=1");
         PressCancel(sheet);
     });
 }

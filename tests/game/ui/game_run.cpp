@@ -130,7 +130,8 @@ void ChooseInFileDialog(CDeviceFileDlg& dialog, const std::wstring& path) {
 void GameRun::ChooseFile(const std::wstring& path, wxString* offered) {
     m_dialogs.Next<CDeviceFileDlg>([path, offered](CDeviceFileDlg& dialog) {
         if (offered)
-            *offered = dialog.GetTitle() + " *." + dialog.GetExtension();
+            *offered = dialog.GetTitle() + " " + dialog.GetFilter().pattern + " ." +
+                       dialog.GetFilter().extension;
         if (path.empty())
             ::Click(dialog.FindWindow(wxID_CANCEL));
         else

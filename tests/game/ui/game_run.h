@@ -46,8 +46,8 @@ public:
     DialogScript& dialogs() { return m_dialogs; }
     // Scripts the next file dialog: a user picks the folder of that device path in its tree
     // and the file in its list, or types the name for Save As, and confirms; with no path the
-    // dialog is cancelled. offered, when given, receives its title and the files it lists:
-    // "Open *.ksg".
+    // dialog is cancelled. offered, when given, receives its title, the files it lists and the
+    // extension it adds: "Save As *.ksg .ksg".
     void ChooseFile(const std::wstring& path = L"", wxString* offered = nullptr);
     CMainFrame& frame() { return *m_pFrame; }
     CKStallView& view();

@@ -156,7 +156,7 @@ void ShowSaveAs(const SavePicture& save) {
     ce::CreateDirectory(L"\\My Documents");
     for (const wchar_t* name : {L"\\My Documents\\northside.ksg", L"\\My Documents\\rich.ksg"})
         ce::WriteFileDurably(name, "");
-    auto* dialog = new CDeviceFileDlg(nullptr, CDeviceFileDlg::Kind::Save, L"ksg");
+    auto* dialog = new CDeviceFileDlg(nullptr, CDeviceFileDlg::Kind::Save, {L"*.ksg", L"ksg"});
     auto* tree = Find<wxTreeCtrl>(*dialog, kFileFolderTree);
     wxTreeItemIdValue cookie;
     tree->SelectItem(tree->GetFirstChild(tree->GetRootItem(), cookie));

@@ -1,6 +1,7 @@
 #include "game/ui/high_scores_dialog.h"
 
 #include "game/rules/high_scores.h"
+#include "game/rules/profile.h"
 #include "game/ui/travel_dialogs.h"
 #include "resources/game_high_scores_layout.h"
 #include "resources/game_travel_layout.h"
@@ -19,22 +20,48 @@ const char kStored[] = "REGEDIT4\n\n"
                        "[HKEY_CURRENT_USER\\Software\\Quillbit\\Kerbstall\\HiScores\\2]\n"
                        "\"Name\"=\"Quint\"\n\"Money\"=dword:fffff830\n\"Alive\"=\"No\"\n";
 
-bool Marked(wxListCtrl* list, long row) {
-    const long mark = wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED;
-    return list->GetItemState(row, mark) == mark;
+long RowIn(wxListCtrl* list, long state) {
+    return list->GetNextItem(-1, wxLIST_NEXT_ALL, state);
 }
 
 } // namespace
 
-TEST(HighScoresDialog, ListsTheResultsBestFirstWithTheNewOneMarked) {
+TEST(HighScoresDialog, ListsTheResultsBestFirst) {
     TempDevice device;
     device.WriteRegistry(kStored);
     GuiGame game;
-    CDlgHighScores dialog(nullptr, game.host, 1);
-    auto* list = Find<wxListCtrl>(dialog, kScoresList);
-    EXPECT_EQ(Rows(list), (Cells{{"Vera", "123456", "Yes"}, {"Quint", "-2000", "No"}}));
-    EXPECT_FALSE(Marked(list, 0));
-    EXPECT_TRUE(Marked(list, 1));
+    CDlgHighScores dialog(nullptr, game.host);
+    EXPECT_EQ(Rows(Find<wxListCtrl>(dialog, kScoresList)),
+              (Cells{{"Vera", "123456", "Yes"}, {"Quint", "-2000", "No"}}));
+}
+
+// The new result's row has the focus and is in view, but is neither selected nor
+// highlighted; with no result to mark, no row is selected either.
+TEST(HighScoresDialog, TheNewResultsRowHasTheMarkButIsNotSelected) {
+    for (const int mark : {-1, 0, 5, 10}) {
+        SCOPED_TRACE(mark);
+        TempDevice device;
+        for (int slot = 1; slot <= kHighScoreSlots; ++slot) {
+            const std::wstring section = L"HiScores\\" + std::to_wstring(slot);
+            WriteProfileString(section, L"Name", L"Player " + std::to_wstring(slot));
+            WriteProfileInt(section, L"Money", 1000 - slot);
+            WriteProfileString(section, L"Alive", L"Yes");
+        }
+        GuiGame game;
+        CDlgHighScores dialog(nullptr, game.host, mark);
+        game.script.Run(dialog, [&] {
+            auto* list = Find<wxListCtrl>(dialog, kScoresList);
+            EXPECT_EQ(RowIn(list, wxLIST_STATE_SELECTED), -1);
+            if (mark < 0)
+                return ClickId(dialog, "wxID_OK");
+            EXPECT_EQ(RowIn(list, wxLIST_STATE_FOCUSED), mark);
+            wxRect row;
+            ASSERT_TRUE(list->GetItemRect(mark, row));
+            EXPECT_TRUE(wxRect(list->GetClientSize()).Contains(row))
+                << row.y << " of " << list->GetClientSize().y;
+            ClickId(dialog, "wxID_OK");
+        });
+    }
 }
 
 TEST(HighScoresDialog, ClearErasesTheListOnlyWhenTheAnswerIsYes) {

@@ -137,22 +137,57 @@ TEST(SavedGameWindow, ShellStartOpensTheGame) {
 }
 
 TEST(SavedGameWindow, FileTypesOfTheMenuAndTheAccelerators) {
-    // Ctrl+S on a game without a file saves it as, as File > Save does.
+    // Ctrl+S on a game without a file saves it as, as File > Save does, but in the
+    // framework's dialog: every file listed, no extension added.
     const struct {
         int command;
-        wxString wildcard;
-    } cases[] = {{kOpenGameCommand, "Open *.ksg"},
-                 {kSaveGameAsCommand, "Save As *.ksg"},
-                 {kSaveGameCommand, "Save As *.ksg"},
-                 {kFileOpenCommand, "Open *.ksg"},
-                 {kFileSaveCommand, "Save As *.ksg"}};
+        wxString offered;
+    } cases[] = {{kOpenGameCommand, "Open *.ksg .ksg"},
+                 {kSaveGameAsCommand, "Save As *.ksg .ksg"},
+                 {kSaveGameCommand, "Save As *.ksg .ksg"},
+                 {kFileOpenCommand, "Open * ."},
+                 {kFileSaveCommand, "Save As * ."}};
     GameRun run;
     run.NewGame();
     for (const auto& c : cases) {
         wxString offered;
         run.ChooseFile(L"", &offered);
         run.Command(c.command);
-        EXPECT_EQ(offered, c.wildcard) << c.command;
+        EXPECT_EQ(offered, c.offered) << c.command;
+    }
+}
+
+// What each command lists in a folder of games and other files, and the file a name typed
+// without an extension is saved to.
+TEST(SavedGameWindow, WhatTheMenuAndTheAcceleratorsListAndSave) {
+    const struct {
+        int open;
+        const char* listed;
+        int saveAs;
+        const wchar_t* saved;
+    } cases[] = {
+        {kOpenGameCommand, "Game.KSG old.ksg", kSaveGameAsCommand, L"mygame.ksg"},
+        {kFileOpenCommand, "Game.KSG notes.txt old.ksg readme", kFileSaveCommand, L"mygame"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.open);
+        GameRun run;
+        for (const wchar_t* name : {L"old.ksg", L"Game.KSG", L"notes.txt", L"readme"})
+            run.device().WriteFile(std::wstring(L"\\My Documents\\") + name, "");
+        run.NewGame();
+        wxString listed;
+        run.dialogs().Next<CDeviceFileDlg>([&](CDeviceFileDlg& dialog) {
+            ChooseInFileDialog(dialog, L"\\My Documents\\old.ksg");
+            listed = wxJoin(
+                static_cast<wxListBox*>(dialog.FindWindow(XRCID(kFileList)))->GetStrings(), ' ');
+        });
+        run.dialogs().Answer(wxID_OK); // the empty file is no saved game
+        run.Command(c.open);
+        EXPECT_EQ(listed, wxString(c.listed));
+        run.NewGame();
+        run.ChooseFile(L"\\My Documents\\mygame");
+        run.Command(c.saveAs);
+        EXPECT_EQ(run.view().GetPathName(), std::wstring(L"\\My Documents\\") + c.saved);
+        EXPECT_TRUE(run.device().Exists(run.view().GetPathName()));
     }
 }
 
@@ -160,7 +195,7 @@ TEST(SavedGameWindow, CtrlSOnANewGameSavesItAsAGameThatOpenLists) {
     GameRun run;
     run.device().MakeFolder(L"\\My Documents");
     run.NewGame();
-    run.ChooseFile(L"\\My Documents\\mygame");
+    run.ChooseFile(L"\\My Documents\\mygame.ksg");
     run.Command(kFileSaveCommand);
     EXPECT_TRUE(run.device().Exists(L"\\My Documents\\mygame.ksg"));
     EXPECT_EQ(run.view().GetPathName(), L"\\My Documents\\mygame.ksg");

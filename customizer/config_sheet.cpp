@@ -66,6 +66,9 @@ void CConfigSheet::AddPages() {
     AddPage(new CRestorePage(this));
     AddPage(new CAboutPage(this));
     LayoutDialog();
+    // The pages take the room the window manager gives, which a caption bar makes smaller
+    // than the phone's screen: the fitted layout's size is no minimum.
+    SetMinSize(wxDefaultSize);
     SetClientSize(kPhoneClientSize);
     Centre();
     GetBookCtrl()->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, &CConfigSheet::OnPageChanged, this);

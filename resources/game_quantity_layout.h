@@ -3,6 +3,7 @@
 // control's numeric name for its id: XRCID(kName) is the number.
 constexpr char kQuantityDialog[] = "133";
 constexpr char kSellDrugsDialog[] = "142";
+constexpr char kQuantityCaptionText[] = "1082";
 constexpr char kQuantityInfoText[] = "1050";
 constexpr char kQuantityPromptText[] = "1048";
 constexpr char kQuantityEdit[] = "1043";

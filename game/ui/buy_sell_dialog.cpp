@@ -24,6 +24,7 @@ CDlgBuySell::CDlgBuySell(wxWindow* parent, CKStallDoc& doc)
     LoadGameDialog(*this, parent, kBuySellDialog, wxSize(137, 194));
     m_listHolding = XRCCTRL(*this, kYourDrugsList, wxListCtrl);
     m_listSale = XRCCTRL(*this, kDrugsForSaleList, wxListCtrl);
+    FitToClientArea(*this, {m_listSale, m_listHolding});
     m_staticCoat = XRCCTRL(*this, kTradeCoatText, wxStaticText);
     m_staticCash = XRCCTRL(*this, kTradeCashText, wxStaticText);
     m_dragImage.SetDragImage(wxXmlResource::Get()->LoadBitmap(kDragPicture));

@@ -18,6 +18,7 @@ CDeviceFileDlg::CDeviceFileDlg(wxWindow* parent, Kind kind, const FileFilter& fi
     SetTitle(kind == Kind::Save ? "Save As" : "Open");
     m_tree = XRCCTRL(*this, kFileFolderTree, wxTreeCtrl);
     m_listFiles = XRCCTRL(*this, kFileList, wxListBox);
+    FitToClientArea(*this, {m_tree, m_listFiles});
     m_editName = XRCCTRL(*this, kFileNameEdit, wxTextCtrl);
     if (kind == Kind::Open) {
         m_editName->Hide();

@@ -5,9 +5,17 @@
 #include <wx/listctrl.h>
 
 #include <initializer_list>
+#include <vector>
 
 // Loads layout id into dialog with a client area of clientSize dialog units.
 void LoadGameDialog(wxDialog& dialog, wxWindow* parent, const char* id, wxSize clientSize);
+
+// Lays window's controls out again in whatever client area it is given, such as the room a
+// window manager's caption bar leaves: the stretch controls take the room gained or lost
+// between them, in proportion to their size, and the others move with them. Every control's
+// width follows; a control that does not stretch keeps its height, which its text needs. The
+// stretch controls give up at most half their size.
+void FitToClientArea(wxWindow& window, std::initializer_list<wxWindow*> stretch);
 
 struct ListColumn {
     const char* title;

@@ -44,6 +44,9 @@ void CGameSheet::AddPage(wxWindow* page, const wxString& caption) {
 int CGameSheet::ShowModal() {
     SetIcon(wxXmlResource::Get()->LoadIcon(kProgramIcon));
     LayoutDialog();
+    // The pages take the room the window manager gives, which a caption bar makes smaller
+    // than the phone's screen: the fitted layout's size is no minimum.
+    SetMinSize(wxDefaultSize);
     SetClientSize(kPhoneClientSize);
     // Over the game's window, which it covers as a page of the phone would.
     if (wxWindow* game = GetParent() ? wxGetTopLevelParent(GetParent()) : nullptr)

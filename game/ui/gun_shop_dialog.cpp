@@ -15,6 +15,7 @@ CDlgGunShop::CDlgGunShop(wxWindow* parent, CKStallDoc& doc) : m_doc(doc) {
     m_btnBuy = XRCCTRL(*this, kBuyGunButton, wxButton);
     m_listHolding = XRCCTRL(*this, kYourGunsList, wxListCtrl);
     m_listSale = XRCCTRL(*this, kGunsForSaleList, wxListCtrl);
+    FitToClientArea(*this, {m_listHolding, m_listSale});
     m_staticCoat = XRCCTRL(*this, kGunShopCoatText, wxStaticText);
     m_staticCash = XRCCTRL(*this, kGunShopCashText, wxStaticText);
 

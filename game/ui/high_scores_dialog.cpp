@@ -9,6 +9,7 @@
 CDlgHighScores::CDlgHighScores(wxWindow* parent, CGameHost& host, int nSelect) : m_host(host) {
     LoadGameDialog(*this, parent, kHighScoresDialog, wxSize(136, 178));
     m_listScores = XRCCTRL(*this, kScoresList, wxListCtrl);
+    FitToClientArea(*this, {m_listScores});
     AddColumns(*m_listScores, {{"Name", wxLIST_FORMAT_LEFT},
                                {"Money", wxLIST_FORMAT_RIGHT, "-2147483648"},
                                {"Alive", wxLIST_FORMAT_CENTRE, "Yes"}});

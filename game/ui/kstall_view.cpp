@@ -7,6 +7,7 @@
 #include "game/ui/cop_chase_dialog.h"
 #include "game/ui/device_file_dialog.h"
 #include "game/ui/finances_dialog.h"
+#include "game/ui/game_dialog.h"
 #include "game/ui/gun_shop_dialog.h"
 #include "game/ui/health_bar.h"
 #include "game/ui/high_scores_dialog.h"
@@ -79,6 +80,8 @@ CKStallView::CKStallView(wxWindow* parent, CRandomSource& random) : m_doc(random
     for (const char* id : kStatusControls)
         m_statusControls.push_back(FindWindow(XRCID(id)));
     m_fontLog = wxFont(wxFontInfo(wxSize(0, 12)).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+    // Before the splash is made: it covers the view whole, whatever the area.
+    FitToClientArea(*this, {m_pLog});
     Bind(wxEVT_SIZE, &CKStallView::OnSize, this);
     m_btnJet->Bind(wxEVT_BUTTON, &CKStallView::OnJet, this);
     m_btnEndGame->Bind(wxEVT_BUTTON, &CKStallView::OnEndGame, this);

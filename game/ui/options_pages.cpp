@@ -2,11 +2,13 @@
 
 #include "game/rules/game_text.h"
 #include "game/ui/data_exchange.h"
+#include "game/ui/game_dialog.h"
 #include "game/ui/game_sheet.h"
 #include "resources/game_options_layout.h"
 
 #include <wx/bookctrl.h>
 #include <wx/listbox.h>
+#include <wx/statbox.h>
 #include <wx/valtext.h>
 #include <wx/xrc/xmlres.h>
 
@@ -26,6 +28,14 @@ const struct {
                  {kDeputyHitEdit, kDeputyHit},   {kDropProbEdit, kDropProb},
                  {kEscapeProbEdit, kEscapeProb}, {kHitProbEdit, kHitProb},
                  {kJailCardEdit, kJailCard},     {kToughnessEdit, kToughness}};
+
+// The group box that frames the drug's fields, which has no id of its own.
+wxWindow* GroupBox(wxWindow& page) {
+    for (wxWindow* child : page.GetChildren())
+        if (dynamic_cast<wxStaticBox*>(child))
+            return child;
+    return nullptr;
+}
 
 } // namespace
 
@@ -58,6 +68,7 @@ CPageConfigDrugs::CPageConfigDrugs(wxWindow* parent, const std::array<DrugInfo, 
     list->SetSelection(0);
     list->Bind(wxEVT_LISTBOX, &CPageConfigDrugs::OnSelChangeDrug, this);
     ShowRow(0);
+    FitToClientArea(*this, {GroupBox(*this)});
 }
 
 void CPageConfigDrugs::DoDataExchange(CDataExchange& dx) {

@@ -11,7 +11,7 @@
 #include <memory>
 
 CDlgQuantity::CDlgQuantity(wxWindow* parent, const QuantityRequest& request)
-    : CDlgQuantity(parent, request, kQuantityDialog, wxSize(136, 100)) {
+    : CDlgQuantity(parent, request, kQuantityDialog, wxSize(136, 112)) {
     XRCCTRL(*this, kQuantityPromptText, wxStaticText)->SetLabel(request.strPrompt);
 }
 
@@ -20,6 +20,7 @@ CDlgQuantity::CDlgQuantity(wxWindow* parent, const QuantityRequest& request, con
     : m_quantity(request) {
     LoadGameDialog(*this, parent, id, clientSize);
     SetTitle(request.strCaption);
+    XRCCTRL(*this, kQuantityCaptionText, wxStaticText)->SetLabel(request.strCaption);
     XRCCTRL(*this, kQuantityInfoText, wxStaticText)->SetLabel(request.strInfo);
     m_ctlSlider = XRCCTRL(*this, kQuantitySlider, wxSlider);
     m_editQuantity = XRCCTRL(*this, kQuantityEdit, wxTextCtrl);
@@ -84,7 +85,7 @@ void CDlgQuantity::ShowSliderAndPayout() {
 }
 
 CDlgSellDrugs::CDlgSellDrugs(wxWindow* parent, const QuantityRequest& request)
-    : CDlgQuantity(parent, request, kSellDrugsDialog, wxSize(136, 116)) {}
+    : CDlgQuantity(parent, request, kSellDrugsDialog, wxSize(136, 128)) {}
 
 std::optional<int> AskQuantityDialog(wxWindow* parent, const QuantityRequest& request) {
     std::unique_ptr<CDlgQuantity> dialog;

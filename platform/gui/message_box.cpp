@@ -2,6 +2,7 @@
 
 #include <wx/artprov.h>
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -54,6 +55,13 @@ PhoneMessageBox::PhoneMessageBox(wxWindow* owner, const wxString& text, const wx
              margin);
     SetSizerAndFit(box);
     Centre();
+    // Where no window manager draws a frame, the box would run into the window behind it.
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxPaintDC dc(this);
+        dc.SetPen(*wxBLACK_PEN);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(wxRect(GetClientSize()));
+    });
 }
 
 // Each button as wide as it likes, or a share of the row where the row would not fit.

@@ -1,10 +1,12 @@
 #include "tests/support/screen_fit.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/scrolbar.h>
 #include <wx/scrolwin.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
 #include <map>
@@ -75,12 +77,30 @@ void CollectButtons(wxWindow& window, std::vector<wxButton*>& buttons) {
     }
 }
 
+// A window manager places and sizes a window a moment after it shows, so the checks wait
+// until the window has kept its place and size for 100 ms, or two seconds have passed.
+void WaitUntilPlaced(wxWindow& window) {
+    wxRect last = window.GetScreenRect();
+    for (int turn = 0, still = 0; turn < 100 && still < 5; ++turn) {
+        wxMilliSleep(20);
+        wxTheApp->Yield(true);
+        const wxRect now = window.GetScreenRect();
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
+}
+
 } // namespace
 
 void ExpectFitsScreen(wxWindow& window) {
+    WaitUntilPlaced(window);
     EXPECT_TRUE(wxRect(kPhoneScreen).Contains(wxRect(window.GetSize())))
         << Describe(window) << " is " << window.GetSize().x << "x" << window.GetSize().y
         << ", larger than the phone's screen";
+    const wxSize least = window.GetMinSize();
+    EXPECT_TRUE(least.x <= window.GetSize().x && least.y <= window.GetSize().y)
+        << Describe(window) << " asks for at least " << least.x << "x" << least.y << " and has "
+        << window.GetSize().x << "x" << window.GetSize().y;
     const wxRect screen = wxDisplay(&window).GetGeometry();
     EXPECT_TRUE(screen.Contains(window.GetScreenRect()))
         << Describe(window) << " at " << Describe(window.GetScreenRect()) << " leaves the screen "

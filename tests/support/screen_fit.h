@@ -6,9 +6,10 @@
 
 class wxWindow;
 
-// The window is no larger than the phone's screen and lies inside the screen it is on, and
-// every shown control inside its parent, or inside the range its parent's scroll bar reaches;
-// no two shown buttons read the same.
+// The window is no larger than the phone's screen, lies inside the screen it is on and asks
+// for no minimum size larger than it was given; every shown control lies inside its parent's
+// client area as given, or inside the range its parent's scroll bar reaches; no two shown
+// buttons read the same.
 void ExpectFitsScreen(wxWindow& window);
 
 // The buttons share one row: each one's height spans the others' middle.

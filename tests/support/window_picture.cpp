@@ -9,6 +9,8 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <X11/Xlib.h>
+
 #include <cstdio>
 #include <string>
 
@@ -30,6 +32,35 @@ void PrintAssert(const wxString& file, int line, const wxString& function,
                  message.utf8_str().data());
 }
 
+// The screen's area that shows window with the frame and caption bar a window manager put
+// around it: the topmost window of the screen that holds it whole.
+wxRect FramedRect(wxWindow* window) {
+    const wxRect inside = window->GetScreenRect();
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return inside;
+    wxRect framed = inside;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned int i = count; i-- > 0;) {
+            XWindowAttributes shown;
+            if (!XGetWindowAttributes(display, children[i], &shown) ||
+                shown.map_state != IsViewable)
+                continue;
+            const wxRect frame(shown.x, shown.y, shown.width + 2 * shown.border_width,
+                               shown.height + 2 * shown.border_width);
+            if (frame.Contains(inside)) {
+                framed = frame;
+                break;
+            }
+        }
+        XFree(children);
+    }
+    XCloseDisplay(display);
+    return framed;
+}
+
 } // namespace
 
 bool SaveWindow(wxWindow* window, const wxString& folder, const wxString& name) {
@@ -45,7 +76,7 @@ bool SaveWindow(wxWindow* window, const wxString& folder, const wxString& name) 
         wxScreenDC screen;
         memory.Blit(0, 0, screenSize.x, screenSize.y, &screen, 0, 0);
     }
-    wxRect area = window->GetScreenRect().Intersect(wxRect(screenSize));
+    wxRect area = FramedRect(window).Intersect(wxRect(screenSize));
     wxString file = folder + "/" + name + ".png";
     bool saved = screenPicture.GetSubBitmap(area).SaveFile(file, wxBITMAP_TYPE_PNG);
     std::printf("%s %s\n", saved ? "wrote" : "could not write", file.utf8_str().data());

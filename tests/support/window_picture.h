@@ -8,7 +8,8 @@
 class wxApp;
 class wxWindow;
 
-// Saves what the screen shows of window as folder/name.png, and says so on the output.
+// Saves what the screen shows of window as folder/name.png, with the frame and caption bar a
+// window manager gave it, and says so on the output.
 bool SaveWindow(wxWindow* window, const wxString& folder, const wxString& name);
 
 // Saves the picture of the window shown, under the screenshot's name.

@@ -22,9 +22,13 @@
 #include "tests/support/screen_fit.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/bookctrl.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/display.h>
 #include <wx/propdlg.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -64,6 +68,29 @@ void PlayRich(GameRun& run) {
     }
     doc.m_nCoatUsed = 9 * kDrugCount;
     run.view().RefreshDisplay();
+}
+
+// What the screen shows at each edge of the window's client area, as the grey of the pixel in
+// the middle of that edge. The phone screen is this program's own, so nothing else lies over
+// it.
+std::vector<int> EdgeGreys(wxWindow& window) {
+    for (int turn = 0; turn < 10; ++turn) {
+        wxMilliSleep(30);
+        wxTheApp->Yield(true);
+    }
+    const wxRect rect(window.ClientToScreen(wxPoint(0, 0)), window.GetClientSize());
+    wxBitmap picture(rect.GetSize());
+    {
+        wxMemoryDC memory(picture);
+        wxScreenDC screen;
+        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    }
+    const wxImage image = picture.ConvertToImage();
+    auto grey = [&](int x, int y) {
+        return (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y)) / 3;
+    };
+    return {grey(rect.width / 2, 0), grey(rect.width - 1, rect.height / 2),
+            grey(rect.width / 2, rect.height - 1), grey(0, rect.height / 2)};
 }
 
 TEST(PhoneScreen, IsThePhonesSize) {
@@ -128,6 +155,10 @@ TEST(PhoneScreen, TheHospitalsQuestion) {
     run.view().RefreshDisplay();
     run.dialogs().Next<wxMessageDialogBase>([](wxMessageDialogBase& box) {
         ExpectFits(box, {wxID_YES, wxID_NO});
+        // Framed, so that it stands out from the game's window behind it, with or without a
+        // window manager's frame around it.
+        for (int grey : EdgeGreys(box))
+            EXPECT_LT(grey, 100) << "top, right, bottom, left";
         Click(box.FindWindow(wxID_NO));
     });
     run.Click(kHospitalButton);

@@ -46,7 +46,9 @@ protected:
 
 TEST_F(QuantityDialogs, OpenWithTheCallersTextsAtOne) {
     CDlgQuantity buying(nullptr, Buying(5));
+    // Named in the window too: a screen without caption bars shows no title.
     EXPECT_EQ(buying.GetTitle(), "Buying Acid");
+    EXPECT_EQ(Label(buying, kQuantityCaptionText), "Buying Acid");
     EXPECT_EQ(Label(buying, kQuantityInfoText), "You can afford 5\nYou have enough room for 40");
     EXPECT_EQ(Label(buying, kQuantityPromptText), "How many do you buy?");
     EXPECT_EQ(Find<wxTextCtrl>(buying, kQuantityEdit)->GetValue(), "1");
@@ -57,6 +59,7 @@ TEST_F(QuantityDialogs, OpenWithTheCallersTextsAtOne) {
 
     CDlgSellDrugs selling(nullptr, Selling(10, 150, 200));
     EXPECT_EQ(selling.GetTitle(), "Selling Acid");
+    EXPECT_EQ(Label(selling, kQuantityCaptionText), "Selling Acid");
     EXPECT_EQ(Label(selling, kQuantityPromptText), "How many do you sell?");
     EXPECT_EQ(ShownBy(selling), (Shown{"1", 1, "$150", "$-50"}));
 }

@@ -4,6 +4,8 @@
 #include "game/rules/kstall_doc.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 void CCopChase::Open() {
     m_doc.m_host.PlayGameSound(L"Sounds\\CopChase.wav");
@@ -74,9 +76,12 @@ void CCopChase::KillOfficer() {
 
 bool CCopChase::OnFight() {
     int score = 100 - m_doc.m_random.RandomRange(0, m_nCops) * m_doc.m_nToughness;
+    int draws = 0;
     for (int j = 0; j < kGunCount; ++j) {
-        for (int gun = 0; gun < m_doc.m_aGunHeld[j].nCount; ++gun)
+        for (int gun = 0; gun < m_doc.m_aGunHeld[j].nCount && draws < kMostGunDraws; ++gun) {
             score += m_doc.m_random.RandomRange(0, m_doc.m_aGun[j].nDamage);
+            ++draws;
+        }
     }
     std::wstring text;
     if (score >= 100) {
@@ -116,7 +121,8 @@ bool CCopChase::OnStay() {
                                       L"in jail.  You are charged $%d in fines",
                           {days, fee});
         m_doc.m_host.PlayGameSound(L"Sounds\\jaildoor.wav");
-        m_doc.m_nDay = std::min(m_doc.m_nDay + days, kMaxDay);
+        m_doc.m_nDay = static_cast<int>(std::min<std::int64_t>(std::int64_t{m_doc.m_nDay} + days,
+                                                               std::numeric_limits<int>::max()));
     }
     // The fine comes from the cash, then the bank, and what is still missing goes on the debt.
     std::int64_t cash = std::int64_t{m_doc.m_nCash} - fee;

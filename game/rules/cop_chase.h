@@ -3,6 +3,11 @@
 
 class CKStallDoc;
 
+// A Fight click draws once for each gun carried, but for no more guns than this. Any game
+// played carries far fewer; a saved game may hold hundreds of millions, whose draws would
+// freeze the click, and past this many the score lies far above the 100 of a hit anyway.
+constexpr int kMostGunDraws = 10000;
+
 // One police encounter: Officer Grimble and his deputies, driven by the chase dialog's
 // Run, Fight and Stay. Each action tells its outcome in message boxes and reports whether
 // the encounter is over; the record is changed at once.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 int CKStallDoc::PickHeldDrug(int n) {
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -35,7 +36,9 @@ void CKStallDoc::ResetGame() {
 
 void CKStallDoc::TravelTo(int district) {
     m_nDistrict = district;
-    ++m_nDay;
+    // A day that jail terms carried to the end of the range stays there.
+    if (m_nDay < std::numeric_limits<int>::max())
+        ++m_nDay;
     SetMoney(m_nCash, static_cast<std::int64_t>(std::trunc(m_nBank * 1.05)),
              static_cast<std::int64_t>(std::trunc(m_nDebt * 1.1)));
     m_bCanBorrow = 1;
@@ -64,8 +67,9 @@ void CKStallDoc::RollDailyEvent() {
 void CKStallDoc::OfferPurchase() {
     if (m_random.RandomRange(0, 100) < 50) {
         const int price = m_random.RandomRange(m_nCoatPriceMin, m_nCoatPriceMax);
-        // A coat past the largest the game keeps cannot be carried, like one that cannot be paid.
-        if (price > m_nCash || m_nCoatSize > kMaxCoatSize - 20)
+        // A coat whose size would leave the 32-bit range is not offered, like one that cannot
+        // be paid.
+        if (price > m_nCash || m_nCoatSize > std::numeric_limits<int>::max() - 20)
             return;
         if (!m_host.AskYesNo(
                 FormatText(L"Would you like to buy a bigger trenchcoat for $%d?", {price})))

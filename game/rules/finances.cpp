@@ -30,16 +30,15 @@ void CFinances::Open() {
 
 int CFinances::BorrowLimit() const {
     const std::int64_t limit = std::max<std::int64_t>(30 * std::int64_t{m_nCash}, 5500);
-    return static_cast<int>(
-        std::min<std::int64_t>({limit, kMaxMoney - m_nCash, kMaxMoney - m_nDebt}));
+    return static_cast<int>(std::min({limit, RoomAbove(m_nCash), RoomAbove(m_nDebt)}));
 }
 
 int CFinances::DepositLimit() const {
-    return std::min(m_nCash, kMaxMoney - m_nBank);
+    return static_cast<int>(std::min<std::int64_t>(m_nCash, RoomAbove(m_nBank)));
 }
 
 int CFinances::WithdrawLimit() const {
-    return std::min(m_nBank, kMaxMoney - m_nCash);
+    return static_cast<int>(std::min<std::int64_t>(m_nBank, RoomAbove(m_nCash)));
 }
 
 void CFinances::OnDeposit() {

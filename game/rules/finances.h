@@ -18,7 +18,7 @@ public:
     bool CanRepay() const { return m_nDebt > 0; }
     bool CanBorrow() const { return !m_bBorrowed && BorrowLimit() >= 1; }
     // 30 times the cash and at least 5500, whatever the loan preferences say; held so that
-    // neither cash nor debt can pass the largest amount a game can hold.
+    // neither cash nor debt leaves the 32-bit range.
     int BorrowLimit() const;
     // What one side has and the other can still take: no money is lost on the way.
     int DepositLimit() const;

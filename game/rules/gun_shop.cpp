@@ -2,23 +2,27 @@
 
 #include "game/rules/game_text.h"
 #include "game/rules/kstall_doc.h"
+#include "game/rules/money.h"
 
 #include <algorithm>
 
 namespace {
 
-// Asks how many guns of the type go, and takes them out of the coat; 0 on cancel.
-int RemoveGuns(CKStallDoc& doc, int gun, const wchar_t* caption, const wchar_t* prompt) {
+// Asks how many guns of the type go, at most most, and takes them out of the coat; 0 on
+// cancel.
+int RemoveGuns(CKStallDoc& doc, int gun, int most, const wchar_t* caption, const wchar_t* prompt) {
     GunHolding& held = doc.m_aGunHeld[gun];
+    if (most < 1)
+        return 0;
     QuantityRequest request;
     request.strCaption = caption;
     request.strInfo = FormatText(L"\nYou are carrying %d", {held.nCount});
     request.strPrompt = prompt;
-    request.nMax = held.nCount;
+    request.nMax = most;
     const std::optional<int> a = doc.m_host.AskQuantity(request);
     if (!a)
         return 0;
-    const int n = std::min(*a, held.nCount);
+    const int n = std::min(*a, most);
     held.nCount -= n;
     doc.m_nGuns -= n;
     doc.m_nCoatUsed -= doc.m_aGun[gun].nSpace * n;
@@ -67,10 +71,11 @@ void BuyGun(CKStallDoc& doc, int gun) {
 }
 
 void SellGuns(CKStallDoc& doc, int gun) {
-    const int n = RemoveGuns(doc, gun, L"Sell Guns", L"How many do you sell?");
+    const int most = UnitsThatFit(doc.m_nCash, doc.m_aGun[gun].nPrice, doc.m_aGunHeld[gun].nCount);
+    const int n = RemoveGuns(doc, gun, most, L"Sell Guns", L"How many do you sell?");
     doc.ChangeCash(std::int64_t{doc.m_aGun[gun].nPrice} * n);
 }
 
 void DropGuns(CKStallDoc& doc, int gun) {
-    RemoveGuns(doc, gun, L"Drop Guns", L"How many do you drop?");
+    RemoveGuns(doc, gun, doc.m_aGunHeld[gun].nCount, L"Drop Guns", L"How many do you drop?");
 }

@@ -15,6 +15,6 @@ bool CanBuyGun(const CKStallDoc& doc);
 
 // One gun per press and one purchase a day; the cash must exceed the price.
 void BuyGun(CKStallDoc& doc, int gun);
-// Sells at the shop's full price.
+// Sells at the shop's full price, no more guns than the cash can take the payout of.
 void SellGuns(CKStallDoc& doc, int gun);
 void DropGuns(CKStallDoc& doc, int gun);

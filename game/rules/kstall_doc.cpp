@@ -53,10 +53,10 @@ void CKStallDoc::Announce(const std::wstring& text) {
 }
 
 void CKStallDoc::SetMoney(std::int64_t cash, std::int64_t bank, std::int64_t debt) {
-    m_nCash = HeldMoney(cash);
-    m_nBank = HeldMoney(bank);
-    m_nDebt = HeldMoney(debt);
-    m_nTotal = m_nCash + m_nBank - m_nDebt;
+    m_nCash = ToMoney(cash);
+    m_nBank = ToMoney(bank);
+    m_nDebt = ToMoney(debt);
+    m_nTotal = ToMoney(std::int64_t{m_nCash} + m_nBank - m_nDebt);
 }
 
 void CKStallDoc::ChangeCash(std::int64_t amount) {

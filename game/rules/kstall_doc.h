@@ -11,12 +11,6 @@ constexpr int kGunCount = 4;
 constexpr int kDistrictCount = 8;
 constexpr int kActivityCount = 5;
 
-// The largest coat the game keeps. Every unit and gun carried takes room in the coat, so this
-// bounds every count of the record too, and with the guns the draws of a fight.
-constexpr int kMaxCoatSize = 10000;
-// Jail terms can push the day past the last day of a game, but never past this.
-constexpr int kMaxDay = 10000;
-
 // Rows the brownies event names by position.
 constexpr int kHashish = 2;
 constexpr int kPot = 11;
@@ -86,8 +80,8 @@ public:
 
     // Shows a rule's text in the log and, with ShowMessages, in a box.
     void Announce(const std::wstring& text);
-    // The one way cash, bank and debt change: each is held inside the range the game keeps
-    // (money.h), and m_nTotal becomes cash + bank - debt.
+    // The one way cash, bank and debt change: each is held inside the 32-bit range (money.h),
+    // and m_nTotal becomes cash + bank - debt, formed in 64 bits and held there too.
     void SetMoney(std::int64_t cash, std::int64_t bank, std::int64_t debt);
     // Cash gains amount, or loses it when negative.
     void ChangeCash(std::int64_t amount);

@@ -22,7 +22,7 @@ bool ShowsEndGame(const CKStallDoc& doc) {
 }
 
 void WarnIfOneDayLeft(CKStallDoc& doc) {
-    if (doc.m_nDay + 1 == doc.m_nMaxDays)
+    if (doc.m_nDay == doc.m_nMaxDays - 1)
         doc.m_host.MessageBox(L"You have only one day left!");
 }
 

@@ -43,12 +43,11 @@ void CKStallDoc::GenerateMarket() {
         if (drug.bExpensive && (!drug.bCheap || m_random.RandomRange(0, 100) < 50)) {
             events[e] = m_random.RandomRange(1, 3) == 1 ? PriceEvent::Bust : PriceEvent::Addicts;
             m_anPrice[e] =
-                HeldMoney(std::int64_t{m_random.RandomRange(drug.nMinPrice, drug.nMaxPrice)} *
-                          m_nExpensiveFactor);
+                ToMoney(std::int64_t{m_random.RandomRange(drug.nMinPrice, drug.nMaxPrice)} *
+                        m_nExpensiveFactor);
         } else if (drug.bCheap) {
             events[e] = PriceEvent::Cheap;
-            m_anPrice[e] =
-                HeldMoney(m_random.RandomRange(drug.nMinPrice, drug.nMaxPrice) / m_nCheapDivisor);
+            m_anPrice[e] = m_random.RandomRange(drug.nMinPrice, drug.nMaxPrice) / m_nCheapDivisor;
         } else {
             continue;
         }
@@ -64,7 +63,7 @@ void CKStallDoc::GenerateMarket() {
         const int e = m_random.RandomRange(0, kDrugCount);
         if (m_anPrice[e] != 0)
             continue;
-        m_anPrice[e] = HeldMoney(m_random.RandomRange(m_aDrug[e].nMinPrice, m_aDrug[e].nMaxPrice));
+        m_anPrice[e] = m_random.RandomRange(m_aDrug[e].nMinPrice, m_aDrug[e].nMaxPrice);
         --m;
     }
 

@@ -56,33 +56,27 @@ bool InRange(int value, int lo, int hi) {
     return value >= lo && value <= hi;
 }
 
-bool IsMoney(int value) {
-    return InRange(value, 0, kMaxMoney);
-}
-
-// Only values that play can reach, and that the rules can work on without overflowing: the
-// coat holds exactly what is carried, the gun total is the sum of the gun counts, and every
-// amount lies inside the game's ranges. The net worth is not read; it follows from the rest.
+// Whatever play can reach, and only what holds together: the coat holds exactly what is
+// carried, the gun total is the sum of the gun counts, health and district are in range.
+// Money, prices and the day may take any value the record can hold; the rules keep their
+// sums in range. The net worth is not read; it follows from the rest.
 bool IsPlayable(const SavedGame& game) {
-    if (!InRange(game.nDistrict, 0, kDistrictCount - 1) || !InRange(game.nDay, 1, kMaxDay) ||
-        !InRange(game.nHealth, 0, 100) || !InRange(game.nCoatSize, 0, kMaxCoatSize) ||
-        !IsMoney(game.nCash) || !IsMoney(game.nBank) || !IsMoney(game.nDebt))
+    if (!InRange(game.nDistrict, 0, kDistrictCount - 1) || game.nDay < 1 ||
+        !InRange(game.nHealth, 0, 100))
         return false;
     std::int64_t carried = 0;
     for (int i = 0; i < kDrugCount; ++i) {
-        const DrugHolding& held = game.aDrugHeld[i];
-        if (held.nUnits < 0 || !IsMoney(held.nAvgPrice) || !IsMoney(game.anPrice[i]) ||
-            !InRange(game.anPriceState[i], 0, 2))
+        if (game.aDrugHeld[i].nUnits < 0 || !InRange(game.anPriceState[i], 0, 2))
             return false;
-        carried += held.nUnits;
+        carried += game.aDrugHeld[i].nUnits;
     }
     std::int64_t guns = 0;
     for (int j = 0; j < kGunCount; ++j) {
-        const GunHolding& held = game.aGunHeld[j];
-        if (held.nCount < 0 || !IsMoney(held.nAvgPrice))
+        const int count = game.aGunHeld[j].nCount;
+        if (count < 0)
             return false;
-        guns += held.nCount;
-        carried += std::int64_t{held.nCount} * kGuns[j].nSpace;
+        guns += count;
+        carried += std::int64_t{count} * kGuns[j].nSpace;
     }
     return guns == game.nGuns && carried == game.nCoatUsed && game.nCoatUsed <= game.nCoatSize;
 }
@@ -168,7 +162,7 @@ std::optional<SavedGame> DecodeSavedGame(std::span<const std::uint8_t> bytes) {
     std::optional<std::wstring> log = ReadArchivedString(in);
     if (!log || !in.ok() || !IsPlayable(game))
         return std::nullopt;
-    game.nTotal = game.nCash + game.nBank - game.nDebt;
+    game.nTotal = ToMoney(std::int64_t{game.nCash} + game.nBank - game.nDebt);
     game.strLog = std::move(*log);
     return game;
 }

@@ -35,8 +35,9 @@ struct SavedGame {
 std::vector<std::uint8_t> EncodeSavedGame(const SavedGame& game);
 // Nothing for a file that is not a whole saved game of this version or holds values the
 // game cannot hold together: a coat that does not hold exactly what is carried, a gun total
-// that is not the sum of the counts, a count, day, health or amount outside the game's ranges.
-// The net worth is taken from cash, bank and debt, whatever the file says.
+// that is not the sum of the counts, a negative count, a day before the first, health outside
+// 0 to 100, a district or price state that is none. The net worth is taken from cash, bank
+// and debt, whatever the file says.
 std::optional<SavedGame> DecodeSavedGame(std::span<const std::uint8_t> bytes);
 
 // The bytes of the game in progress with the log given; saving clears the game-over flag.

@@ -2,6 +2,7 @@
 
 #include "game/rules/game_text.h"
 #include "game/rules/kstall_doc.h"
+#include "game/rules/money.h"
 
 #include <algorithm>
 
@@ -34,9 +35,14 @@ int RemoveUnits(CKStallDoc& doc, int drug, int amount) {
     return n;
 }
 
+// The units of a sale whose payout the cash can take.
+int UnitsForSale(const CKStallDoc& doc, int drug) {
+    return UnitsThatFit(doc.m_nCash, doc.m_anPrice[drug], doc.m_aDrugHeld[drug].nUnits);
+}
+
 // The sale price is today's whatever it is: a drug off the market sells for $0.
 void Sell(CKStallDoc& doc, int drug, int amount) {
-    const int n = RemoveUnits(doc, drug, amount);
+    const int n = RemoveUnits(doc, drug, std::min(amount, UnitsForSale(doc, drug)));
     doc.ChangeCash(std::int64_t{doc.m_anPrice[drug]} * n);
 }
 
@@ -91,10 +97,13 @@ void BuyDrug(CKStallDoc& doc, int drug) {
 
 void SellDrug(CKStallDoc& doc, int drug) {
     const DrugHolding& held = doc.m_aDrugHeld[drug];
+    const int most = UnitsForSale(doc, drug);
+    if (most < 1)
+        return;
     QuantityRequest request;
     request.strCaption = FormatText(L"Selling %s", {doc.m_aDrug[drug].strName});
     request.strInfo = FormatText(L"You are carrying %d", {held.nUnits});
-    request.nMax = held.nUnits;
+    request.nMax = most;
     request.bSale = true;
     request.nPrice = doc.m_anPrice[drug];
     request.nAvgPrice = held.nAvgPrice;

@@ -19,11 +19,12 @@ std::wstring CoatText(const CKStallDoc& doc);
 
 // Asks how many to buy, refusing with a message when nothing can be afforded or carried.
 void BuyDrug(CKStallDoc& doc, int drug);
+// Offers no more units than the cash can take the payout of; with none, nothing is asked.
 void SellDrug(CKStallDoc& doc, int drug);
 // True when the police that the drop brought killed the player: the dialog then ends.
 bool DropDrug(CKStallDoc& doc, int drug);
-// A drag buys the most or sells everything without asking; a buy that cannot be made does
-// nothing, without a message.
+// A drag buys the most or sells everything (all the cash can take) without asking; a buy
+// that cannot be made does nothing, without a message.
 void BuyMaxByDrag(CKStallDoc& doc, int drug);
 void SellAllByDrag(CKStallDoc& doc, int drug);
 

@@ -1,9 +1,10 @@
 #include "game/rules/cop_chase.h"
 
-#include "game/rules/money.h"
 #include "tests/game/game_fakes.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 namespace {
 
@@ -272,14 +273,31 @@ TEST(CopChase, StayingCostsTheDrugsAFineAndMaybeJail) {
     }
 }
 
-TEST(CopChase, JailNeverPushesTheDayPastTheLatestTheGameKeeps) {
+// Jail terms add their days without a cap, until the day would leave the 32-bit range.
+TEST(CopChase, JailAddsItsDaysUntilTheRangeEnds) {
+    const std::pair<int, int> cases[] = {{9999, 10002}, {INT_MAX - 2, INT_MAX}};
+    for (const auto& [day, after] : cases) {
+        Game game;
+        game.doc.SetMoney(10000, 0, 0);
+        game.doc.m_nDay = day;
+        game.Hold(kAcid, 10);
+        game.random.Add({{0, 100, 99}, {1250, 2500, 2000}, {1, 4, 3}});
+        EXPECT_TRUE(CCopChase(game.doc, 1).OnStay());
+        EXPECT_EQ(game.doc.m_nDay, after);
+    }
+}
+
+// A saved game may carry hundreds of millions of guns; a click still takes a bounded time.
+TEST(CopChase, FightDrawsForNoMoreGunsThanItsBound) {
     Game game;
-    game.doc.SetMoney(10000, 0, 0);
-    game.doc.m_nDay = kMaxDay - 1;
-    game.Hold(kAcid, 10);
-    game.random.Add({{0, 100, 99}, {1250, 2500, 2000}, {1, 4, 3}});
-    EXPECT_TRUE(CCopChase(game.doc, 1).OnStay());
-    EXPECT_EQ(game.doc.m_nDay, kMaxDay);
+    game.doc.m_nCoatSize = 4000000;
+    game.HoldGuns(0, 1000000);
+    game.random.Add({{0, 1, 0}});
+    for (int gun = 0; gun < kMostGunDraws; ++gun)
+        game.random.Add({{0, 5, 4}});
+    game.random.Add({{1500, 3000, 1500}, {1000, 1500, 1000}, {0, 100, 99}});
+    EXPECT_TRUE(CCopChase(game.doc, 1).OnFight());
+    EXPECT_TRUE(game.random.done());
 }
 
 TEST(CopChase, FinePaidFromCashThenBankThenDebt) {
@@ -293,7 +311,8 @@ TEST(CopChase, FinePaidFromCashThenBankThenDebt) {
         {200, 100, 50, 250, 61, 61, 139, 100, 50},
         {7, 0, 0, 7, 0, 5000, 0, 0, 4993}, // a net worth below 8 draws R(0, 1)
         {1000, 0, 5500, -4500, -600, 5000, 0, 0, 9500},
-        {0, 0, kMaxMoney - 10, -(kMaxMoney - 10), -150000000, 5000, 0, 0, kMaxMoney},
+        {0, 0, INT_MAX - 10, -(INT_MAX - 10), -300000000, 5000, 0, 0, INT_MAX},
+        {-2000000000, 0, 0, -2000000000, -250000000, 5000, 0, 0, 2000005000},
     };
     for (const auto& c : cases) {
         Game game;

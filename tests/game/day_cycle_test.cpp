@@ -1,8 +1,9 @@
-#include "game/rules/money.h"
 #include "tests/game/game_fakes.h"
 #include "tests/game/market_script.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 namespace {
 
@@ -74,18 +75,22 @@ TEST(OfferPurchase, Coat) {
     EXPECT_EQ(game.doc.m_nCoatSize, 120);
 }
 
-TEST(OfferPurchase, NoCoatPastTheLargestTheGameKeeps) {
-    for (const int size : {kMaxCoatSize - 20, kMaxCoatSize - 19}) {
+// Coats grow without a cap the game sets, until the size would leave the 32-bit range.
+TEST(OfferPurchase, CoatsGrowUntilTheSizeWouldLeaveTheRange) {
+    const struct {
+        int size;
+        bool offered;
+    } cases[] = {{9981, true}, {10000, true}, {INT_MAX - 20, true}, {INT_MAX - 19, false}};
+    for (const auto& c : cases) {
         Game game;
-        game.doc.m_nCoatSize = size;
+        game.doc.m_nCoatSize = c.size;
         game.random.Add({{0, 100, 10}, {200, 300, 250}});
-        const bool offered = size + 20 <= kMaxCoatSize;
-        if (offered)
+        if (c.offered)
             game.host.answers = {true};
         game.doc.OfferPurchase();
-        EXPECT_EQ(game.host.questions.size(), offered ? 1u : 0u) << size;
-        EXPECT_EQ(game.doc.m_nCoatSize, offered ? kMaxCoatSize : size);
-        EXPECT_EQ(game.doc.m_nCash, offered ? 1750 : 2000);
+        EXPECT_EQ(game.host.questions.size(), c.offered ? 1u : 0u) << c.size;
+        EXPECT_EQ(game.doc.m_nCoatSize, c.offered ? c.size + 20 : c.size);
+        EXPECT_EQ(game.doc.m_nCash, c.offered ? 1750 : 2000);
     }
 }
 
@@ -338,7 +343,9 @@ TEST(TravelTo, InterestThenEventThenMarket) {
     } cases[] = {{5500, 1000, 6050, 1050},
                  {5501, 19, 6051, 19},
                  {0, 0, 0, 0},
-                 {kMaxMoney - 10, kMaxMoney - 10, kMaxMoney, kMaxMoney}};
+                 {1860067861, 1100000000, 2046074647, 1155000000},
+                 {2000000000, 2100000000, INT_MAX, INT_MAX},
+                 {INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX}};
     for (const auto& c : cases) {
         Game game;
         game.doc.SetMoney(100, c.bank, c.debt);
@@ -360,13 +367,15 @@ TEST(TravelTo, InterestThenEventThenMarket) {
 }
 
 TEST(TravelTo, DayPastTheLastComesBackBeforeTheMarket) {
-    Game game;
-    game.doc.m_nDay = 33;
-    ScriptNoEvent(game);
-    ScriptMidtownMarket(game);
-    game.doc.TravelTo(3);
-    EXPECT_EQ(game.doc.m_nDistrict, 3);
-    EXPECT_EQ(game.doc.m_nDay, 30);
+    for (const int day : {33, INT_MAX}) {
+        Game game;
+        game.doc.m_nDay = day;
+        ScriptNoEvent(game);
+        ScriptMidtownMarket(game);
+        game.doc.TravelTo(3);
+        EXPECT_EQ(game.doc.m_nDistrict, 3);
+        EXPECT_EQ(game.doc.m_nDay, 30) << day;
+    }
 }
 
 TEST(TravelTo, KilledOnTheWayKeepsYesterdaysMarket) {
@@ -388,9 +397,9 @@ TEST(StartCopEncounter, CopsByWealth) {
         std::int64_t cash, bank, debt;
         int lo, hi;
     } cases[] = {
-        {100000, 0, 0, 1, 5},    {100001, 0, 0, 2, 8},    {500001, 0, 0, 6, 12},
-        {1000001, 0, 0, 7, 14},  {3000000, 1, 0, 11, 27}, {kMaxMoney, kMaxMoney, 0, 11, 27},
-        {0, 0, kMaxMoney, 1, 5},
+        {100000, 0, 0, 1, 5},   {100001, 0, 0, 2, 8},    {500001, 0, 0, 6, 12},
+        {1000001, 0, 0, 7, 14}, {3000000, 1, 0, 11, 27}, {INT_MAX, INT_MAX, 0, 11, 27},
+        {0, 0, INT_MAX, 1, 5},
     };
     for (const auto& c : cases) {
         Game game;

@@ -1,10 +1,12 @@
 #include "game/rules/finances.h"
 #include "game/rules/gun_shop.h"
-
 #include "game/rules/money.h"
 #include "tests/game/game_fakes.h"
+#include "tests/game/market_script.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 TEST(Finances, BorrowLimitIgnoresTheLoanPreferences) {
     const struct {
@@ -13,9 +15,12 @@ TEST(Finances, BorrowLimitIgnoresTheLoanPreferences) {
                  {183, 0, 5500},
                  {184, 0, 5520},
                  {1000, 5500, 30000},
-                 {34636834, 0, kMaxMoney - 34636834},
-                 {5000, kMaxMoney - 100, 100},
-                 {kMaxMoney, 0, 0}};
+                 {34636834, 0, 1039105020},
+                 {59582000, 72607861, 1787460000},
+                 {71582789, 0, INT_MAX - 71582789},
+                 {5000, INT_MAX - 100, 100},
+                 {-1000, 0, 5500},
+                 {INT_MAX, 0, 0}};
     for (const auto& c : cases) {
         Game game;
         game.doc.m_nLoanMultiplier = 2;
@@ -82,8 +87,8 @@ TEST(Finances, DepositAndWithdrawMoveOnlyWhatTheOtherSideCanTake) {
         int offered, cashAfter, bankAfter;
     } cases[] = {
         {1000, 300, true, 1000, 0, 1300},
-        {1000, kMaxMoney - 100, true, 100, 900, kMaxMoney},
-        {kMaxMoney - 50, 500, false, 50, kMaxMoney, 450},
+        {1000, INT_MAX - 100, true, 100, 900, INT_MAX},
+        {INT_MAX - 50, 500, false, 50, INT_MAX, 450},
         {100, 500, false, 500, 600, 0},
     };
     for (const auto& c : cases) {
@@ -98,16 +103,42 @@ TEST(Finances, DepositAndWithdrawMoveOnlyWhatTheOtherSideCanTake) {
         EXPECT_EQ(finances.m_nBank, c.bankAfter) << c.cash;
         EXPECT_EQ(std::int64_t{finances.m_nCash} + finances.m_nBank, std::int64_t{c.cash} + c.bank);
         finances.OnOK();
-        EXPECT_EQ(game.doc.m_nTotal, std::int64_t{c.cashAfter} + c.bankAfter);
+        EXPECT_EQ(game.doc.m_nTotal, ToMoney(std::int64_t{c.cashAfter} + c.bankAfter));
     }
     Game full;
-    full.doc.SetMoney(kMaxMoney, kMaxMoney, 0);
+    full.doc.SetMoney(INT_MAX, INT_MAX, 0);
     CFinances finances(full.doc, 0);
     EXPECT_FALSE(finances.CanDeposit());
     EXPECT_FALSE(finances.CanWithdraw());
     finances.OnDeposit();
     finances.OnWithdraw();
     EXPECT_TRUE(full.host.requests.empty());
+}
+
+// Borrowing 30 times the cash every other day: every loan is taken whole, and the
+// interest of the next travel is added in full.
+TEST(Finances, FourLoansOfThirtyTimesTheCashKeepTheirMoney) {
+    Game game;
+    const std::vector<std::pair<int, int>> northside = {{0, 1000}, {2, 480}, {3, 5500}, {5, 1500},
+                                                        {7, 1000}, {8, 220}, {9, 630}};
+    std::vector<int> loans;
+    for (int day = 1; day < 8; ++day) {
+        if (day % 2 == 1) {
+            CFinances finances(game.doc, 0);
+            loans.push_back(finances.BorrowLimit());
+            game.host.amounts = {loans.back()};
+            finances.OnBorrow();
+            finances.OnOK();
+        }
+        game.random.Add({{0, 100, 75}});
+        ScriptQuietMarket(game, 0, northside);
+        game.doc.TravelTo(0);
+    }
+    EXPECT_EQ(loans, (std::vector<int>{60000, 1860000, 57660000, 1787460000}));
+    EXPECT_EQ(game.doc.m_nDay, 8);
+    EXPECT_EQ(game.doc.m_nCash, 1847042000);
+    EXPECT_EQ(game.doc.m_nDebt, 2046074647);
+    EXPECT_EQ(game.doc.m_nTotal, 1847042000 - 2046074647);
 }
 
 TEST(Finances, EmptySourcesOfferNothing) {
@@ -193,6 +224,19 @@ TEST(GunShop, AveragesAndSalesAtTheShopPrice) {
     EXPECT_EQ(game.host.requests[1].strCaption, L"Drop Guns");
     EXPECT_EQ(game.host.requests[1].strPrompt, L"How many do you drop?");
     EXPECT_EQ(game.host.sounds.size(), 1u) << "dropping makes no sound";
+}
+
+TEST(GunShop, SaleNearTheTopOffersTheGunsWhosePayoutFits) {
+    Game game;
+    game.doc.SetMoney(INT_MAX - 7100, 0, 0);
+    game.HoldGuns(1, 3, 3500);
+    game.host.amounts = {2};
+    SellGuns(game.doc, 1);
+    ASSERT_EQ(game.host.requests.size(), 1u);
+    EXPECT_EQ(game.host.requests[0].nMax, 2);
+    EXPECT_EQ(game.doc.m_nCash, INT_MAX - 100);
+    EXPECT_EQ(game.doc.m_aGunHeld[1].nCount, 1);
+    EXPECT_EQ(game.doc.m_nCoatUsed, 4);
 }
 
 TEST(GunShop, GunsOfOneNameTradeAsThemselves) {

@@ -6,15 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 TEST(MainView, LastDayRule) {
     const struct {
         int day;
         bool endGame, warned;
-    } cases[] = {{1, false, false},
-                 {28, false, false},
-                 {29, false, true},
-                 {30, true, false},
-                 {32, true, false}};
+    } cases[] = {{1, false, false}, {28, false, false}, {29, false, true},
+                 {30, true, false}, {32, true, false},  {INT_MAX, true, false}};
     for (const auto& c : cases) {
         Game game;
         game.doc.m_nDay = c.day;

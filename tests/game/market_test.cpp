@@ -130,15 +130,40 @@ TEST(Market, PlacesNoMoreEventsThanDrugsCanTake) {
     }
 }
 
-TEST(Market, ExpensivePriceHeldWithinTheMoneyRange) {
-    MidtownGame game;
-    game.doc.m_aDrug[kCocaine].nMinPrice = 600000000;
-    game.doc.m_aDrug[kCocaine].nMaxPrice = 700000000;
-    game.random.Add({{0, 100, 0}, {0, 100, 99}, {0, 100, 99}});
-    game.random.Add({{0, 12, kCocaine}, {1, 3, 1}, {600000000, 700000000, 600000000}});
-    ScriptPlainPrices(game, 1);
-    game.doc.GenerateMarket();
-    EXPECT_EQ(game.doc.m_anPrice[kCocaine], kMaxMoney);
+// The Options page takes any price the record can hold, negative ones too: a day's price
+// keeps it, and only an expensive event's product past the 32-bit range stops at its end.
+TEST(Market, PricesKeepTheRangeTheOptionsGive) {
+    const struct {
+        int min, max, drawn;
+        bool expensive;
+        int price;
+    } cases[] = {
+        {2000000000, 2000000001, 2000000000, false, 2000000000},
+        {0, -100, -49, false, -49},
+        {-2147483647, 0, -2147483647, false, -2147483647},
+        {600000000, 700000000, 600000000, true, 2147483647},
+        {-600000000, 0, -600000000, true, -2147483647 - 1},
+    };
+    for (const auto& c : cases) {
+        MidtownGame game;
+        DrugInfo& drug = game.doc.m_aDrug[c.expensive ? kCocaine : kXanax];
+        drug.nMinPrice = c.min;
+        drug.nMaxPrice = c.max;
+        if (c.expensive) {
+            game.random.Add({{0, 100, 0}, {0, 100, 99}, {0, 100, 99}});
+            game.random.Add({{0, 12, kCocaine}, {1, 3, 1}, {c.min, c.max, c.drawn}});
+            ScriptPlainPrices(game, 1);
+        } else {
+            game.random.Add({{0, 100, 70}, {0, 100, 99}, {0, 100, 99}});
+            game.random.Add({{4, 10, 4}, {0, 12, kXanax}, {c.min, c.max, c.drawn}});
+            for (const int plain : {7, 8, 9}) {
+                const DrugInfo& info = game.doc.m_aDrug[plain];
+                game.random.Add({{0, 12, plain}, {info.nMinPrice, info.nMaxPrice, info.nMinPrice}});
+            }
+        }
+        game.doc.GenerateMarket();
+        EXPECT_EQ(game.doc.m_anPrice[c.expensive ? kCocaine : kXanax], c.price) << c.drawn;
+    }
 }
 
 TEST(Market, QuietMarketAnnouncesNothing) {

@@ -172,8 +172,8 @@ TEST(SavedGame, RefusesValuesTheGameCannotHoldTogether) {
         return bytes;
     };
     constexpr size_t guns = 228, cash = 232, debt = 236, bank = 240, coatSize = 248, coatUsed = 252,
-                     health = 256, day = 260;
-    const size_t units0 = 4, average0 = 8, price0 = 12, gunCount0 = 196, gunAverage0 = 200;
+                     health = 256;
+    const size_t units0 = 4, gunCount0 = 196;
     const struct {
         const char* what;
         Bytes bytes;
@@ -183,25 +183,16 @@ TEST(SavedGame, RefusesValuesTheGameCannotHoldTogether) {
         {"coat used below what is carried", with({{coatUsed, 1449}})},
         {"coat used negative", with({{coatUsed, INT_MIN}})},
         {"a billion units in the coat", with({{units0, 1000000000}, {coatUsed, 1000001350}})},
-        {"a coat past the largest", with({{coatSize, kMaxCoatSize + 1}})},
         {"gun total not the sum", with({{guns, 45}})},
         {"a billion guns", with({{gunCount0, 1000000000}, {guns, 1000000036}})},
         {"two billion guns and one counted", with({{gunCount0, 2000000000}, {guns, 1}})},
+        {"guns whose room passes 32 bits", with({{gunCount0, 1000000000},
+                                                 {guns, 1000000036},
+                                                 {coatSize, INT_MAX},
+                                                 {coatUsed, -294965886}})},
         {"health 101", with({{health, 101}})},
         {"health 999", with({{health, 999}})},
         {"health -1", with({{health, -1}})},
-        {"day past the largest", with({{day, kMaxDay + 1}})},
-        {"cash INT_MIN", with({{cash, INT_MIN}})},
-        {"cash negative", with({{cash, -1}})},
-        {"cash past the range", with({{cash, kMaxMoney + 1}})},
-        {"bank negative", with({{bank, -1}})},
-        {"bank INT_MAX", with({{bank, INT_MAX}})},
-        {"debt negative", with({{debt, -7}})},
-        {"debt past the range", with({{debt, kMaxMoney + 1}})},
-        {"price negative", with({{price0 + 16 * 4, -300}})},
-        {"price past the range", with({{price0, kMaxMoney + 1}})},
-        {"average paid negative", with({{average0 + 16 * 2, -1}})},
-        {"gun average paid past the range", with({{gunAverage0 + 8, kMaxMoney + 1}})},
     };
     for (const auto& c : refused)
         EXPECT_FALSE(DecodeSavedGame(c.bytes)) << c.what;
@@ -213,14 +204,59 @@ TEST(SavedGame, RefusesValuesTheGameCannotHoldTogether) {
     } accepted[] = {
         {"a coat full to the last unit", with({{coatSize, 1450}}), 21012338},
         {"a wrong total, taken from the parts", with({{244, -2147483647}}), 21012338},
-        {"the most money the game keeps", with({{cash, kMaxMoney}, {bank, kMaxMoney}, {debt, 0}}),
-         2 * kMaxMoney},
-        {"the most debt", with({{cash, 0}, {bank, 0}, {debt, kMaxMoney}}), -kMaxMoney},
+        {"the most money", with({{cash, INT_MAX}, {bank, INT_MAX}, {debt, 0}}), INT_MAX},
+        {"the most debt", with({{cash, 0}, {bank, 0}, {debt, INT_MAX}}), -INT_MAX},
+        {"cash and debt at the far ends", with({{cash, INT_MIN}, {bank, 0}, {debt, INT_MAX}}),
+         INT_MIN},
     };
     for (const auto& c : accepted) {
         const std::optional<SavedGame> game = DecodeSavedGame(c.bytes);
         ASSERT_TRUE(game) << c.what;
         EXPECT_EQ(game->nTotal, c.total) << c.what;
+    }
+}
+
+// Games the rules can write: 32-bit money and prices, negative ones among them (a sale at a
+// price the Options page set below 0), days that jail terms carried past the last, coats of
+// any size. Each loads into the record and is written back byte for byte.
+TEST(SavedGame, EveryGameThePlayCanWriteLoadsAndWritesBack) {
+    const struct {
+        const char* what;
+        std::function<void(SavedGame&)> change;
+    } cases[] = {
+        {"cash 1,846,980,000 and 1.1e9 in the bank",
+         [](SavedGame& g) { g.nCash = 1846980000, g.nBank = 1100000000; }},
+        {"the debt of four loans", [](SavedGame& g) { g.nDebt = 2046074647; }},
+        {"money at the ends", [](SavedGame& g) { g.nCash = INT_MIN, g.nBank = g.nDebt = INT_MAX; }},
+        {"day 10,001", [](SavedGame& g) { g.nDay = 10001; }},
+        {"the last day of the range", [](SavedGame& g) { g.nDay = INT_MAX; }},
+        {"a coat of 10,020", [](SavedGame& g) { g.nCoatSize = 10020; }},
+        {"a coat of the range, full",
+         [](SavedGame& g) {
+             g.nCoatSize = g.nCoatUsed = INT_MAX;
+             g.aDrugHeld[0].nUnits += INT_MAX - 1450;
+         }},
+        {"prices of 2,000,000,000 and -49",
+         [](SavedGame& g) { g.anPrice[4] = 2000000000, g.anPrice[2] = -49; }},
+        {"prices and averages at the ends",
+         [](SavedGame& g) {
+             g.anPrice[0] = INT_MIN, g.anPrice[1] = INT_MAX;
+             g.aDrugHeld[3].nAvgPrice = INT_MIN, g.aGunHeld[2].nAvgPrice = INT_MAX;
+         }},
+    };
+    for (const auto& c : cases) {
+        SavedGame sample = SampleGame();
+        c.change(sample);
+        sample.nTotal = ToMoney(std::int64_t{sample.nCash} + sample.nBank - sample.nDebt);
+        const Bytes bytes = EncodeSavedGame(sample);
+        const std::optional<SavedGame> decoded = DecodeSavedGame(bytes);
+        ASSERT_TRUE(decoded) << c.what;
+        EXPECT_EQ(*decoded, sample) << c.what;
+        Game game;
+        std::wstring log;
+        ASSERT_TRUE(LoadGame(game.doc, bytes, log)) << c.what;
+        EXPECT_EQ(StoreGame(game.doc, log), bytes) << c.what;
+        EXPECT_TRUE(game.host.messages.empty()) << c.what;
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 
 namespace {
@@ -30,9 +31,9 @@ private:
     CCrtRandom m_random;
 };
 
-// A click of the chase draws once per gun carried, and a coat of the largest size holds a
-// gun for every four units; the rest of a click is a few dozen draws at most.
-constexpr long kMostDrawsOfAClick = kMaxCoatSize / 4 + 40;
+// A Fight click draws once per gun carried, up to its bound; the rest of a click is a few
+// dozen draws at most.
+constexpr long kMostDrawsOfAClick = kMostGunDraws + 40;
 
 class RandomPlayer : public CGameHost {
 public:
@@ -82,11 +83,15 @@ private:
     std::wstring m_log;
 };
 
-void ExpectInvariants(const CKStallDoc& doc) {
-    ASSERT_EQ(doc.m_nTotal, std::int64_t{doc.m_nCash} + doc.m_nBank - doc.m_nDebt);
-    for (int money : {doc.m_nCash, doc.m_nBank, doc.m_nDebt})
-        ASSERT_TRUE(money >= 0 && money <= kMaxMoney) << money;
-    int coat = 0, guns = 0;
+// fromTheEdge: the game began from a saved game whose money may lie anywhere in 32 bits;
+// otherwise play from a new game never makes cash, bank or debt negative.
+void ExpectInvariants(const CKStallDoc& doc, bool fromTheEdge) {
+    ASSERT_EQ(doc.m_nTotal, ToMoney(std::int64_t{doc.m_nCash} + doc.m_nBank - doc.m_nDebt));
+    if (!fromTheEdge) {
+        for (int money : {doc.m_nCash, doc.m_nBank, doc.m_nDebt})
+            ASSERT_GE(money, 0);
+    }
+    std::int64_t coat = 0, guns = 0;
     for (int i = 0; i < kDrugCount; ++i) {
         ASSERT_GE(doc.m_aDrugHeld[i].nUnits, 0);
         coat += doc.m_aDrugHeld[i].nUnits;
@@ -95,13 +100,12 @@ void ExpectInvariants(const CKStallDoc& doc) {
     }
     for (int j = 0; j < kGunCount; ++j) {
         ASSERT_GE(doc.m_aGunHeld[j].nCount, 0);
-        coat += doc.m_aGunHeld[j].nCount * doc.m_aGun[j].nSpace;
+        coat += std::int64_t{doc.m_aGunHeld[j].nCount} * doc.m_aGun[j].nSpace;
         guns += doc.m_aGunHeld[j].nCount;
     }
     ASSERT_EQ(doc.m_nCoatUsed, coat);
     ASSERT_LE(doc.m_nCoatUsed, doc.m_nCoatSize);
     ASSERT_EQ(doc.m_nGuns, guns);
-    ASSERT_GE(doc.m_nCash, 0);
     ASSERT_TRUE(doc.m_nHealth >= 0 && doc.m_nHealth <= 100);
     ASSERT_TRUE(doc.m_nDistrict >= 0 && doc.m_nDistrict < kDistrictCount);
 }
@@ -201,26 +205,38 @@ bool PlayMove(CKStallDoc& doc, RandomPlayer& player) {
     return true;
 }
 
-// A game as a saved file may hold it at its edges: the most money with a coat of the largest
-// size full of guns, or the most debt with the coat full of one drug.
+// A game as a saved file may hold it at the edges of 32 bits: a coat of the largest size full
+// of guns or of one drug, money and prices at the ends of the range or negative.
 void MoveToTheEdge(CKStallDoc& doc, RandomPlayer& player) {
+    constexpr int kEnds[] = {INT_MIN, INT_MAX, -49, 2000000000};
+    auto anEnd = [&] { return kEnds[player.Pick(4)]; };
     std::wstring log;
     SavedGame edge = *DecodeSavedGame(StoreGame(doc, log));
     edge.aDrugHeld.fill({});
     edge.aGunHeld.fill({});
-    edge.nCoatSize = kMaxCoatSize;
-    edge.nCoatUsed = kMaxCoatSize;
+    edge.nGuns = 0;
+    edge.nCoatSize = INT_MAX;
     if (player.Coin()) {
-        edge.nCash = edge.nBank = kMaxMoney;
-        edge.nDebt = 0;
         const int gun = player.Pick(kGunCount);
-        edge.aGunHeld[gun] = {kGuns[gun].nPrice, kMaxCoatSize / kGuns[gun].nSpace};
-        edge.nGuns = kMaxCoatSize / kGuns[gun].nSpace;
+        edge.nGuns = INT_MAX / kGuns[gun].nSpace;
+        edge.aGunHeld[gun] = {anEnd(), edge.nGuns};
+        edge.nCoatUsed = edge.nGuns * kGuns[gun].nSpace;
     } else {
-        edge.nCash = edge.nBank = 0;
-        edge.nDebt = kMaxMoney;
-        edge.aDrugHeld[player.Pick(kDrugCount)] = {kMaxMoney, kMaxCoatSize};
+        edge.aDrugHeld[player.Pick(kDrugCount)] = {anEnd(), INT_MAX};
+        edge.nCoatUsed = INT_MAX;
         edge.nHealth = 1 + player.Pick(100);
+    }
+    if (player.Coin()) {
+        edge.nCash = edge.nBank = INT_MAX;
+        edge.nDebt = player.Coin() ? 0 : INT_MIN;
+    } else {
+        edge.nCash = player.Coin() ? 0 : INT_MIN;
+        edge.nBank = 0;
+        edge.nDebt = INT_MAX;
+    }
+    for (int& price : edge.anPrice) {
+        if (price != 0 && player.Coin())
+            price = anEnd();
     }
     edge.nDay = 1 + player.Pick(doc.m_nMaxDays - 1);
     ASSERT_TRUE(LoadGame(doc, EncodeSavedGame(edge), log));
@@ -238,7 +254,7 @@ void PlayGame(unsigned seed, bool fromTheEdge) {
     doc.ResetGame();
     if (fromTheEdge)
         MoveToTheEdge(doc, player);
-    ExpectInvariants(doc);
+    ExpectInvariants(doc, fromTheEdge);
     for (int days = 0;; ++days) {
         ASSERT_LE(days, doc.m_nMaxDays) << "a game past its last day";
         if (doc.m_nHealth < 1 || ShowsEndGame(doc))
@@ -246,14 +262,14 @@ void PlayGame(unsigned seed, bool fromTheEdge) {
         for (int moves = player.Pick(6); moves > 0; --moves) {
             if (!PlayMove(doc, player))
                 return;
-            ExpectInvariants(doc);
+            ExpectInvariants(doc, fromTheEdge);
             if (doc.m_nHealth < 1)
                 return;
         }
         const std::vector<int> destinations = JetDestinations(doc);
         player.SetLog(L"");
         doc.TravelTo(AnyOf(player, destinations));
-        ExpectInvariants(doc);
+        ExpectInvariants(doc, fromTheEdge);
         if (doc.m_nHealth >= 1) {
             ASSERT_LE(doc.m_nDay, doc.m_nMaxDays);
         }

@@ -1,9 +1,10 @@
 #include "game/rules/trading.h"
 
-#include "game/rules/money.h"
 #include "tests/game/game_fakes.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 namespace {
 
@@ -111,14 +112,43 @@ TEST(Trading, SellAtTodaysPriceWhateverItIs) {
     }
 }
 
-TEST(Trading, SaleHeldWithinTheMoneyRange) {
-    Game game;
-    game.doc.SetMoney(kMaxMoney - 10, kMaxMoney, 0);
-    game.Hold(kCocaine, 50, 1);
-    game.doc.m_anPrice[kCocaine] = 100000;
-    SellAllByDrag(game.doc, kCocaine);
-    EXPECT_EQ(game.doc.m_nCash, kMaxMoney);
-    EXPECT_EQ(game.doc.m_nTotal, 2 * kMaxMoney);
+// Near the ends of the 32-bit range a sale offers only the units whose payout the cash can
+// take, and pays every unit it takes.
+TEST(Trading, SalesNearTheEndsOfTheRangeOfferWhatFitsAndPayItAll) {
+    const struct {
+        int cash, price;
+        bool drag;
+        std::optional<int> offered;
+        int cashAfter, unitsLeft;
+    } cases[] = {
+        {1073740823, 100000, false, 10, 1074740823, 0},
+        {INT_MAX - 250000, 100000, false, 2, INT_MAX - 50000, 8},
+        {INT_MAX - 250000, 100000, true, std::nullopt, INT_MAX - 50000, 8},
+        {INT_MIN + 100, -49, false, 2, INT_MIN + 2, 8},
+        {-5, -49, true, std::nullopt, -495, 0},
+        {INT_MAX, 100, false, std::nullopt, INT_MAX, 10},
+    };
+    for (const auto& c : cases) {
+        Game game;
+        game.doc.SetMoney(c.cash, 0, 0);
+        game.Hold(kCocaine, 10, 1);
+        game.doc.m_anPrice[kCocaine] = c.price;
+        if (c.drag) {
+            SellAllByDrag(game.doc, kCocaine);
+        } else {
+            if (c.offered)
+                game.host.amounts = {*c.offered};
+            SellDrug(game.doc, kCocaine);
+            ASSERT_EQ(game.host.requests.size(), c.offered ? 1u : 0u) << c.cash;
+            if (c.offered) {
+                EXPECT_EQ(game.host.requests[0].nMax, *c.offered) << c.cash;
+            }
+        }
+        EXPECT_EQ(game.doc.m_nCash, c.cashAfter) << c.cash;
+        EXPECT_EQ(game.doc.m_aDrugHeld[kCocaine].nUnits, c.unitsLeft) << c.cash;
+        EXPECT_EQ(game.doc.m_nCoatUsed, c.unitsLeft) << c.cash;
+        EXPECT_EQ(game.doc.m_nTotal, c.cashAfter) << c.cash;
+    }
 }
 
 TEST(Trading, DropMayBringThePolice) {

@@ -34,6 +34,24 @@ std::wstring MoneyText(int amount) {
     return FormatText(L"$%d", {amount});
 }
 
+std::wstring LogDisplayText(const std::wstring& log, size_t rowChars) {
+    std::wstring shown;
+    shown.reserve(log.size());
+    size_t run = 0;
+    for (const wchar_t c : log) {
+        if (std::iswspace(c)) {
+            run = 0;
+        } else if (run == rowChars) {
+            shown += L'\n';
+            run = 1;
+        } else {
+            ++run;
+        }
+        shown += c;
+    }
+    return shown;
+}
+
 bool VisitHospital(CKStallDoc& doc) {
     doc.m_host.PlayGameSound(L"Sounds\\Hospital.wav");
     if (doc.m_nHealth >= 100) {

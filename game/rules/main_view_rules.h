@@ -17,6 +17,11 @@ void WarnIfOneDayLeft(CKStallDoc& doc);
 std::wstring DayText(const CKStallDoc& doc);
 // "$%d".
 std::wstring MoneyText(int amount);
+// The log as the view shows it. The log edit lays out a run of characters without a space
+// in time that grows with the square of its length, and can only break such a run where a
+// row is full; so a run longer than rowChars (the most characters a row can show) gets a line
+// break every rowChars characters. Words and ordinary lines are shown as they are.
+std::wstring LogDisplayText(const std::wstring& log, size_t rowChars);
 
 // The doctor sews the player up for a fee; true when the record changed.
 bool VisitHospital(CKStallDoc& doc);

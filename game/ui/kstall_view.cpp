@@ -19,6 +19,8 @@
 #include "platform/gui/ui.h"
 #include "resources/game_main_layout.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -277,7 +279,7 @@ void CKStallView::OpenFile(const FileFilter& filter) {
 }
 
 void CKStallView::SaveTo(const std::wstring& path) {
-    if (!WriteGameFile(path, StoreGame(m_doc, m_pLog->GetValue().ToStdWstring())))
+    if (!WriteGameFile(path, StoreGame(m_doc, m_strLog)))
         MessageBox(L"Unable to save the game.");
 }
 
@@ -309,11 +311,15 @@ void CKStallView::SaveFile(const FileFilter& filter) {
 }
 
 void CKStallView::AppendLog(const std::wstring& text) {
-    m_pLog->ChangeValue(m_pLog->GetValue() + text);
+    SetLog(m_strLog + text);
 }
 
 void CKStallView::SetLog(const std::wstring& text) {
-    m_pLog->ChangeValue(text);
+    m_strLog = text;
+    // As many characters as a row holds of the narrowest.
+    const int narrowest = std::max(1, m_pLog->GetTextExtent(".").x);
+    const int rowChars = std::max(1, m_pLog->GetClientSize().x / narrowest);
+    m_pLog->ChangeValue(LogDisplayText(m_strLog, rowChars));
 }
 
 void CKStallView::MessageBox(const std::wstring& text) {

@@ -85,6 +85,8 @@ private:
     CSplashScreen* m_pSplash = nullptr;
     wxFont m_fontLog;
     wxTextCtrl* m_pLog = nullptr;
+    // The log as it is saved; the edit shows it through LogDisplayText.
+    std::wstring m_strLog;
     wxStaticText* m_staticDistrict;
     wxStaticText* m_staticDebt;
     wxStaticText* m_staticBank;

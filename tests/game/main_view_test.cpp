@@ -25,6 +25,18 @@ TEST(MainView, LastDayRule) {
     }
 }
 
+TEST(MainView, LogShowsNoRunLongerThanARow) {
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {L"You went to a pier\r\n", L"You went to a pier\r\n"},
+        {L"abcde\r\nfghij klmno", L"abcde\r\nfghij klmno"},
+        {L"abcdefgh", L"abcde\nfgh"},
+        {L"abcdefgh ijklmnopqrst\r\n", L"abcde\nfgh ijklm\nnopqr\nst\r\n"},
+        {L"", L""},
+    };
+    for (const auto& [log, shown] : cases)
+        EXPECT_EQ(LogDisplayText(log, 5), shown) << log;
+}
+
 TEST(MainView, ServicesAndTexts) {
     Game game;
     const struct {

@@ -12,6 +12,7 @@
 #include <wx/treectrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -134,6 +135,34 @@ TEST(SavedGameWindow, ShellStartOpensTheGame) {
     EXPECT_TRUE(run.Enabled(kGunsButton));
     EXPECT_EQ(run.Log(), "Opened from the shell\r\n");
     EXPECT_EQ(run.view().GetPathName(), L"\\My Documents\\shell.ksg");
+}
+
+// One line of 80,000 letters took minutes to show, its layout growing with the square of its
+// length. It opens within a second now (the bound leaves room for a loaded machine and the
+// sanitizers) and is saved back whole.
+TEST(SavedGameWindow, ALogOfOneLongLineOpensAtOnceAndSavesWhole) {
+    SavedGame game;
+    game.nDay = 7;
+    game.nHealth = 80;
+    game.nCoatSize = 100;
+    game.strLog = std::wstring(80000, L'x');
+    const std::vector<std::uint8_t> bytes = EncodeSavedGame(game);
+    GameRun run;
+    run.device().WriteFile(L"\\long.ksg", std::string(bytes.begin(), bytes.end()));
+    run.NewGame();
+    run.ChooseFile(L"\\long.ksg");
+    const auto start = std::chrono::steady_clock::now();
+    run.Command(kOpenGameCommand);
+    run.view().Update();
+    for (int pass = 0; pass < 10; ++pass)
+        wxYield();
+    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(taken.count(), 3.0);
+    EXPECT_EQ(run.Text(kDayText), "7/30");
+
+    run.Command(kSaveGameCommand);
+    const std::string saved = run.device().ReadFile(L"\\long.ksg");
+    EXPECT_EQ(saved, std::string(bytes.begin(), bytes.end()));
 }
 
 TEST(SavedGameWindow, FileTypesOfTheMenuAndTheAccelerators) {

@@ -111,10 +111,26 @@ void ShowApplyFailure(ce::ArchiveResult result) {
     ce::MessageBox(ApplyFailureText(result), ce::GetUserInterface().ProgramName(), ce::MB_OK);
 }
 
-void CarryWidgetLayoutOver() {
+// Where an apply records its commit: the images, the active-theme file and the live settings
+// land together or not at all.
+std::wstring CommitRecordFile() {
+    return GetApplicationFolder() + L"\\ApplyTheme.commit";
+}
+
+// The live settings with the theme's layout carried over, and the active-theme file, staged
+// beside the theme's images. The layout comes from the theme's settings as staged, or, for a
+// theme without them, from the settings backup, which the active-theme path names once the
+// old active-theme file is gone.
+bool StageSettings(ce::StagedFiles& batch, bool hasSettings) {
+    const std::wstring activeTheme = ActiveThemeFile();
+    if (!hasSettings && !batch.StageRemoval(activeTheme))
+        return false;
     WidgetLayoutTables tables;
-    CollectWidgetLayout(GetPathToHTCHomeSettingsXmlFileActiveTheme(), tables);
+    CollectWidgetLayout(hasSettings ? batch.StagedPathOf(activeTheme)
+                                    : GetPathToHTCHomeSettingsXmlFileBackup(),
+                        tables);
     ApplyWidgetLayout(GetPathToHTCHomeSettingsXmlFileWorking(), tables);
+    return StageWorkingCopy(batch);
 }
 
 } // namespace
@@ -138,7 +154,7 @@ int ApplyTheme(const std::wstring& archivePath, const std::wstring& displayName)
     }
     // Nothing on the device changes until every entry is written: a theme that does not fit,
     // or a damaged one, leaves the installed look, the settings and the active-theme file.
-    ce::StagedFiles batch;
+    ce::StagedFiles batch(CommitRecordFile());
     bool hasSettings = false;
     ce::ArchiveResult staged;
     {
@@ -153,20 +169,17 @@ int ApplyTheme(const std::wstring& archivePath, const std::wstring& displayName)
     BeginSettingsEdit();
     {
         ce::WaitCursor wait;
-        if (!batch.Commit()) {
+        if (!StageSettings(batch, hasSettings) || !batch.Commit()) {
             ShowApplyFailure(ce::ARCHIVE_WRITE_FAILED);
             return -1;
         }
-        // A read-only copy left by an earlier apply must not survive into this one.
-        if (!hasSettings) {
-            std::wstring activeTheme = ActiveThemeFile();
-            ce::SetFileAttributes(activeTheme, ce::FILE_ATTRIBUTE_NORMAL);
-            ce::DeleteFile(activeTheme);
-        }
-        CarryWidgetLayoutOver();
     }
-    CommitWorkingCopy();
+    EndSettingsEdit();
     return 0;
+}
+
+void FinishInterruptedApply() {
+    ce::FinishInterruptedCommit(CommitRecordFile());
 }
 
 void RemoveLeftThemeTemporaries() {

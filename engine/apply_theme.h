@@ -10,6 +10,8 @@ int ApplyThemeByName(const std::wstring& name);
 // telling the user why, when the backup could not be put in place or the edit not committed;
 // no backup to put back is no failure.
 bool RestoreTheme();
-// Removes the temporary files that an apply or a backup killed part-way left beside the files
-// it would have replaced; for a program's start.
+// For a program's start: finishes an apply or restore that a kill cut short once its commit
+// was recorded. Comes before RemoveLeftThemeTemporaries, which takes away what an apply killed
+// before that, or a backup, left beside the files it would have replaced.
+void FinishInterruptedApply();
 void RemoveLeftThemeTemporaries();

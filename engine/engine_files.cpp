@@ -141,14 +141,3 @@ bool SetInstallDirectory(const std::wstring& folder) {
     g_engine.installDirectory = folder;
     return true;
 }
-
-ScopedNormalAttributes::ScopedNormalAttributes(std::wstring path)
-    : m_path(std::move(path)), m_saved(ce::GetFileAttributes(m_path)) {
-    if (m_saved != ce::INVALID_FILE_ATTRIBUTES)
-        ce::SetFileAttributes(m_path, ce::FILE_ATTRIBUTE_NORMAL);
-}
-
-ScopedNormalAttributes::~ScopedNormalAttributes() {
-    if (m_saved != ce::INVALID_FILE_ATTRIBUTES)
-        ce::SetFileAttributes(m_path, m_saved);
-}

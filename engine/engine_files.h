@@ -1,7 +1,6 @@
 #pragma once
 // The folders and files of the home screen and the customizer, as device paths built afresh
 // on every call, and the small file operations the whole engine shares.
-#include <cstdint>
 #include <string>
 
 std::wstring GetWindowsFolder();
@@ -47,16 +46,3 @@ std::string ToAnsi(const std::wstring& text);
 bool SetShowProgressDialog(bool show);
 bool SetInstallDirectory(const std::wstring& folder);
 
-// Sets a file's attributes to normal for the object's lifetime, so that it can be copied
-// over or extracted onto, and then sets the saved ones back when the file existed before.
-class ScopedNormalAttributes {
-public:
-    explicit ScopedNormalAttributes(std::wstring path);
-    ~ScopedNormalAttributes();
-    ScopedNormalAttributes(const ScopedNormalAttributes&) = delete;
-    ScopedNormalAttributes& operator=(const ScopedNormalAttributes&) = delete;
-
-private:
-    std::wstring m_path;
-    std::uint32_t m_saved;
-};

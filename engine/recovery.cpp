@@ -7,8 +7,10 @@
 
 void RecoverAfterInterruptedRun() {
     // A program that holds the Today items has its edit open, working copy and all (an
-    // uninstall started while the customizer runs).
+    // uninstall started while the customizer runs), and may be amid its commit.
     const bool noOtherEdit = SetBackTodayItemsOfADeadRun();
+    if (noOtherEdit)
+        FinishInterruptedApply();
     RemoveLeftThemeTemporaries();
     if (noOtherEdit)
         RemoveLeftWorkingCopy();

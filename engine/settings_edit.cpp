@@ -2,6 +2,7 @@
 
 #include "engine/engine_files.h"
 #include "engine/engine_state.h"
+#include "engine/settings_file.h"
 #include "engine/today_items.h"
 #include "platform/files.h"
 #include "platform/user_interface.h"
@@ -15,44 +16,51 @@ void BeginSettingsEdit() {
     std::wstring live = GetPathToHTCHomeSettingsXmlFileActual();
     // The flag is set, so asking for the path does not come back here.
     std::wstring working = GetPathToHTCHomeSettingsXmlFileWorking();
-    ScopedNormalAttributes liveAttributes(live);
     // A working copy left from an earlier run may be read-only, and must not survive a
-    // failed copy to be edited and committed as if it came from the live file.
+    // failed copy to be edited and committed as if it came from the live file. The copy keeps
+    // the working copy's mode, so the live file's read-only bit never reaches it.
     ce::SetFileAttributes(working, ce::FILE_ATTRIBUTE_NORMAL);
-    if (!ce::CopyFile(live, working, false))
+    if (!ce::CopyFileOver(live, working))
         ce::DeleteFile(working);
     g_engine.workingCopyWriteFailed = false;
 }
 
+// The copies over the live file keep its mode: clearing its read-only bit around them would
+// leave it writable after a kill.
 bool CommitWorkingCopy() {
     if (!g_engine.workingCopyActive)
         return true;
     if (g_engine.workingCopyWriteFailed)
         return false;
     std::wstring working = GetPathToHTCHomeSettingsXmlFileWorking();
-    bool copied;
-    {
-        ScopedNormalAttributes liveAttributes(GetPathToHTCHomeSettingsXmlFileActual());
-        ce::SetFileAttributes(working, ce::FILE_ATTRIBUTE_NORMAL);
-        copied = ce::CopyFile(working, GetPathToHTCHomeSettingsXmlFileActual(), false);
-    }
+    ce::SetFileAttributes(working, ce::FILE_ATTRIBUTE_NORMAL);
     // Keep the edit open rather than lose the user's changes; without a working copy there
     // is nothing to keep.
-    if (!copied && FileExists(working))
+    if (!ce::CopyFileOver(working, GetPathToHTCHomeSettingsXmlFileActual()) && FileExists(working))
         return false;
-    ce::DeleteFile(working);
-    g_engine.workingCopyActive = false;
+    EndSettingsEdit();
     return true;
+}
+
+bool StageWorkingCopy(ce::StagedFiles& batch) {
+    if (!g_engine.workingCopyActive || g_engine.workingCopyWriteFailed)
+        return false;
+    auto bytes = ReadDeviceFile(GetPathToHTCHomeSettingsXmlFileWorking());
+    return bytes && batch.Stage(GetPathToHTCHomeSettingsXmlFileActual(), *bytes,
+                                ce::StagedFiles::ReadOnlyTarget::Replaced);
+}
+
+void EndSettingsEdit() {
+    ce::DeleteFile(GetPathToHTCHomeSettingsXmlFileWorking());
+    g_engine.workingCopyActive = false;
 }
 
 bool BackupSettings(bool force) {
     std::wstring backup = GetPathToHTCHomeSettingsXmlFileBackup();
     if (FileExists(backup) && !force)
         return true;
-    std::wstring live = GetPathToHTCHomeSettingsXmlFileActual();
-    ScopedNormalAttributes liveAttributes(live);
     // The copy replaces the old backup only once it is complete, so a failed one keeps it.
-    if (!ce::CopyFile(live, backup, false))
+    if (!ce::CopyFileOver(GetPathToHTCHomeSettingsXmlFileActual(), backup))
         return false;
     ce::SetFileAttributes(backup, ce::FILE_ATTRIBUTE_NORMAL);
     return true;

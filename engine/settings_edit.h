@@ -3,6 +3,10 @@
 // copied back on commit. Beside it, one settings backup of the live file.
 #include <string>
 
+namespace ce {
+class StagedFiles;
+}
+
 // Opens the edit unless it is open: the first edit of a run switches the Today items off.
 void BeginSettingsEdit();
 // Copies the working copy over the live file and closes the edit; true when no edit is open.
@@ -10,6 +14,11 @@ void BeginSettingsEdit();
 // restore's whole copy of the backup counts afresh) or the copy itself fails, the live file
 // stays as it was and the edit stays open with its working copy: false.
 bool CommitWorkingCopy();
+// Stages the working copy over the live file in batch, to land with the rest of it; false
+// when no edit is open, a write into its working copy failed or it cannot be read. Once the
+// batch has committed, EndSettingsEdit closes the edit.
+bool StageWorkingCopy(ce::StagedFiles& batch);
+void EndSettingsEdit();
 // Copies the live file to the backup; without force only when no backup exists. An existing
 // backup is replaced only by a complete copy; false when the copy failed.
 bool BackupSettings(bool force);

@@ -15,6 +15,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <set>
@@ -105,14 +106,22 @@ bool CopyBytes(const fs::path& from, int to) {
     return ok;
 }
 
-// The host path of a file that a write may replace: inside the device, and neither a folder
-// nor read-only when it exists.
-std::optional<fs::path> ReplaceableFile(const std::wstring& path) {
+// The host path of a file that a rename may replace: inside the device, and a regular file
+// when it exists.
+std::optional<fs::path> OverwritableFile(const std::wstring& path) {
     auto host = HostPathOf(path);
     if (!host)
         return std::nullopt;
     const fs::file_status existing = StatusOf(*host);
-    if (fs::exists(existing) && (!fs::is_regular_file(existing) || IsReadOnly(existing)))
+    if (fs::exists(existing) && !fs::is_regular_file(existing))
+        return std::nullopt;
+    return host;
+}
+
+// And one that a write may replace: not read-only either.
+std::optional<fs::path> ReplaceableFile(const std::wstring& path) {
+    auto host = OverwritableFile(path);
+    if (!host || IsReadOnly(StatusOf(*host)))
         return std::nullopt;
     return host;
 }
@@ -234,6 +243,13 @@ bool CopyFile(const std::wstring& from, const std::wstring& to, bool failIfExist
                        *target, [&](int fd) { return CopyBytes(*source, fd); }, mode);
 }
 
+bool CopyFileOver(const std::wstring& from, const std::wstring& to) {
+    auto source = HostPathOf(from);
+    auto target = OverwritableFile(to);
+    return source && target && fs::is_regular_file(StatusOf(*source)) &&
+           ReplaceHostFile(*target, [&](int fd) { return CopyBytes(*source, fd); });
+}
+
 bool MoveFile(const std::wstring& from, const std::wstring& to) {
     auto source = HostPathOf(from);
     auto target = ReplaceableFile(to);
@@ -244,8 +260,9 @@ bool MoveFile(const std::wstring& from, const std::wstring& to) {
     return SyncFolder(target->parent_path()) && (oneFolder || SyncFolder(source->parent_path()));
 }
 
-int StagedFiles::Stage(const std::wstring& target) {
-    auto host = ReplaceableFile(target);
+int StagedFiles::Stage(const std::wstring& target, ReadOnlyTarget readOnly) {
+    auto host =
+        readOnly == ReadOnlyTarget::Replaced ? OverwritableFile(target) : ReplaceableFile(target);
     return host ? StageResolved(host->native(), ModeOf(*host)) : -1;
 }
 
@@ -263,15 +280,77 @@ int StagedFiles::StageResolved(const std::string& target, std::optional<mode_t> 
     return temporary.fd;
 }
 
-bool StagedFiles::Stage(const std::wstring& target, std::string_view bytes) {
-    const int fd = Stage(target);
+bool StagedFiles::Stage(const std::wstring& target, std::string_view bytes,
+                        ReadOnlyTarget readOnly) {
+    const int fd = Stage(target, readOnly);
     if (fd < 0)
         return false;
     const bool written = WriteAll(fd, bytes);
     return ::close(fd) == 0 && written;
 }
 
+bool StagedFiles::StageRemoval(const std::wstring& target) {
+    auto host = HostPathOf(target);
+    if (!host)
+        return false;
+    std::lock_guard lock(m_mutex);
+    m_staged.push_back({(host->parent_path() / TemporaryName()).native(), host->native(), true});
+    return true;
+}
+
+std::wstring StagedFiles::StagedPathOf(const std::wstring& target) {
+    auto host = HostPathOf(target);
+    std::lock_guard lock(m_mutex);
+    for (const Staged& staged : m_staged)
+        if (host && !staged.removal && staged.target == host->native())
+            return target.substr(0, LastSeparator(target) + 1) +
+                   FromUtf8Text(fs::path(staged.temporary).filename().string());
+    return std::wstring();
+}
+
 namespace {
+
+// A record holds, for each staged file, what it is, the inode that tells whether it has
+// reached its place, its temporary and its target: "f" for a file and the temporary's inode,
+// "r" for a removal and the target's. Fields end in NUL, which no path holds.
+constexpr char kFileEntry = 'f', kRemovalEntry = 'r';
+
+struct RecordEntry {
+    char kind = kFileEntry;
+    ino_t inode = 0;
+    std::string temporary, target;
+};
+
+ino_t InodeOf(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+std::vector<RecordEntry> ReadRecord(const fs::path& record) {
+    std::vector<RecordEntry> entries;
+    std::ifstream in(record, std::ios::binary);
+    std::string kind, inode, temporary, target;
+    while (std::getline(in, kind, '\0') && std::getline(in, inode, '\0') &&
+           std::getline(in, temporary, '\0') && std::getline(in, target, '\0'))
+        entries.push_back({kind == "r" ? kRemovalEntry : kFileEntry,
+                           ino_t(std::strtoull(inode.c_str(), nullptr, 10)), temporary, target});
+    return entries;
+}
+
+// Where a kill left the entry: a file still under its temporary's name goes to its target, an
+// old file exchanged out of its place is removed, and so is a target to remove.
+bool Finish(const RecordEntry& entry) {
+    const ino_t temporary = InodeOf(entry.temporary);
+    if (entry.kind == kRemovalEntry) {
+        const bool removed = entry.inode == 0 || InodeOf(entry.target) != entry.inode ||
+                             RemoveHostFile(entry.target);
+        return (temporary == 0 || RemoveHostFile(entry.temporary)) && removed;
+    }
+    if (temporary == 0)
+        return true;
+    return temporary == entry.inode ? RenameHostFile(entry.temporary, entry.target)
+                                    : RemoveHostFile(entry.temporary);
+}
 
 // An existing target trades places with the temporary where the file system can: its old file
 // lives on under the temporary's name and is removed after the folder's flush, so that
@@ -302,6 +381,30 @@ void RemoveHostFiles(const std::vector<std::string>& paths) {
 
 } // namespace
 
+bool StagedFiles::WriteRecord() const {
+    auto host = HostPathOf(m_recordPath);
+    if (!host)
+        return false;
+    std::string record;
+    for (const Staged& staged : m_staged) {
+        record += staged.removal ? kRemovalEntry : kFileEntry;
+        record += '\0';
+        record += std::to_string(InodeOf(staged.removal ? staged.target : staged.temporary));
+        record += '\0';
+        record += staged.temporary;
+        record += '\0';
+        record += staged.target;
+        record += '\0';
+    }
+    return ReplaceHostFile(*host, [&](int fd) { return WriteAll(fd, record); });
+}
+
+// Moves a file to remove out of its place under its temporary's name; one already gone is
+// removed.
+bool MovedAside(const std::string& target, const std::string& temporary) {
+    return RenameHostFile(target, temporary) || errno == ENOENT;
+}
+
 bool StagedFiles::Commit() {
     std::unique_lock lock(m_mutex);
     std::vector<int> folders;
@@ -321,14 +424,20 @@ bool StagedFiles::Commit() {
         if (ok && flushed.insert(status.st_dev).second)
             ok = ::syncfs(folder) == 0;
     }
+    const bool recorded = ok && !m_recordPath.empty() && WriteRecord();
+    ok = ok && (m_recordPath.empty() || recorded);
     std::vector<std::string> replaced; // the old files, under their temporaries' names
     std::size_t renamed = 0;
     while (ok && renamed < m_staged.size()) {
         Staged& staged = m_staged[renamed];
-        if (Exchanged(staged.temporary, staged.target))
-            replaced.push_back(std::move(staged.temporary));
-        else
+        if (staged.removal)
+            ok = MovedAside(staged.target, staged.temporary);
+        else if (!Exchanged(staged.temporary, staged.target))
             ok = RenameHostFile(staged.temporary, staged.target);
+        else
+            staged.removal = true; // the old file now lies under the temporary's name
+        if (ok && staged.removal)
+            replaced.push_back(std::move(staged.temporary));
         renamed += ok;
     }
     m_staged.erase(m_staged.begin(), m_staged.begin() + std::ptrdiff_t(renamed));
@@ -336,10 +445,32 @@ bool StagedFiles::Commit() {
         ok = ::fsync(folder) == 0 && ok;
         ::close(folder);
     }
+    // A recorded commit cut short is the next start's to finish: what it needs stays.
+    if (recorded && !ok)
+        m_staged.clear();
+    else if (recorded)
+        ok = RemoveHostFile(*HostPathOf(m_recordPath));
     lock.unlock();
     RemoveHostFiles(replaced);
     Discard();
     return ok;
+}
+
+void FinishInterruptedCommit(const std::wstring& recordPath) {
+    auto record = HostPathOf(recordPath);
+    if (!record || !fs::exists(StatusOf(*record)))
+        return;
+    bool finished = true;
+    std::set<fs::path> folders;
+    for (const RecordEntry& entry : ReadRecord(*record)) {
+        finished = Finish(entry) && finished;
+        folders.insert(fs::path(entry.target).parent_path());
+    }
+    for (const fs::path& folder : folders)
+        finished = SyncFolder(folder) && finished;
+    // Kept for the next start when a step failed.
+    if (finished && RemoveHostFile(*record))
+        SyncFolder(record->parent_path());
 }
 
 void StagedFiles::Discard() {

@@ -47,6 +47,11 @@ bool WriteFileDurably(const std::wstring& path, std::string_view bytes);
 // it as it was. Fails when failIfExists and the target exists, or when the target is
 // read-only. The copy keeps the source's attributes: a read-only source gives a read-only copy.
 bool CopyFile(const std::wstring& from, const std::wstring& to, bool failIfExists);
+// Copies from over to as CopyFile does, but a file at to keeps its own mode and is replaced
+// even when read-only: the engine's copy over a file whose attributes it sets to normal and
+// back, without the moment in which a kill would leave it writable. A new file takes the
+// umask's mode.
+bool CopyFileOver(const std::wstring& from, const std::wstring& to);
 // Puts a file in place of the target at once, replacing it, and flushes the folders so the
 // move survives a power loss; fails onto a read-only target.
 bool MoveFile(const std::wstring& from, const std::wstring& to);
@@ -54,40 +59,66 @@ bool MoveFile(const std::wstring& from, const std::wstring& to);
 // The durable batch for work that spans many files (applying a theme): every new file is
 // written to a temporary beside its target first, and the device changes only in Commit,
 // once all of them are written. A batch that is discarded, or destroyed before its Commit,
-// removes its temporaries and changes nothing.
+// removes its temporaries and changes nothing. A staged file keeps the mode of the file it
+// replaces.
+//
+// A batch given a record path lands as one commit across a kill: before the first rename a
+// record of what goes where is written there durably, and FinishInterruptedCommit at the
+// next start finishes what the renames left undone. Without a record, a kill among the
+// renames leaves the files renamed so far in place.
 class StagedFiles {
 public:
-    StagedFiles() = default;
+    explicit StagedFiles(std::wstring recordPath = {}) : m_recordPath(std::move(recordPath)) {}
     ~StagedFiles() { Discard(); }
     StagedFiles(const StagedFiles&) = delete;
     StagedFiles& operator=(const StagedFiles&) = delete;
 
+    // A read-only target is refused, as WriteFileDurably refuses it, unless the caller means
+    // to replace it as the engine does an installed or settings file it sets to normal and
+    // back: then it is replaced at the rename, which needs no write permission on it, and
+    // stays read-only, its mode never changed even for a moment.
+    enum class ReadOnlyTarget { Refused, Replaced };
     // A descriptor open for writing on a new temporary file that will replace target, or -1
     // where WriteFileDurably would fail. The caller writes and closes it; a caller that cannot
     // write it whole discards the batch. Safe to call from several threads at once.
-    int Stage(const std::wstring& target);
+    int Stage(const std::wstring& target, ReadOnlyTarget readOnly = ReadOnlyTarget::Refused);
     // Stage with the bytes written and the descriptor closed.
-    bool Stage(const std::wstring& target, std::string_view bytes);
+    bool Stage(const std::wstring& target, std::string_view bytes,
+               ReadOnlyTarget readOnly = ReadOnlyTarget::Refused);
     // Stage for the layer's own parts, on a host path they have already resolved inside the
     // device and checked as Stage checks it: no folder, and a file replaced is writable or
     // knowingly replaced. The temporary takes mode when given, else the umask's.
     int StageResolved(const std::string& target, std::optional<mode_t> mode);
-    // One flush of all temporaries (syncfs of their file systems), then the renames in the order
-    // staged, then one flush of each folder, and only then the removal of the files replaced.
-    // False when a step fails: before the renames the device is unchanged; a failed rename
-    // leaves the files renamed before it in place.
+    // The target is removed by the commit, when it exists then; false when it does not resolve.
+    bool StageRemoval(const std::wstring& target);
+    // The device path of the temporary staged for target, so that a caller can read what it
+    // staged; empty when target is not staged.
+    std::wstring StagedPathOf(const std::wstring& target);
+    // One flush of all temporaries (syncfs of their file systems), the record when the batch
+    // has one, then the renames in the order staged, then one flush of each folder, and only
+    // then the removal of the record and of the files replaced. False when a step fails:
+    // before the renames the device is unchanged; a failed rename leaves the files renamed
+    // before it in place.
     bool Commit();
     void Discard();
 
 private:
     // Host paths as plain text: a parsed path costs several times as much, for each of
-    // thousands of files.
+    // thousands of files. A removal's temporary is the name its target moves to.
     struct Staged {
         std::string temporary, target;
+        bool removal = false;
     };
+    bool WriteRecord() const;
+    std::wstring m_recordPath;
     std::mutex m_mutex;
     std::vector<Staged> m_staged;
 };
+
+// Finishes the commit whose record a killed batch left at recordPath, then removes the record:
+// each file it names goes to its target, unless it is there already, and each removal is done.
+// A record that cannot be finished whole stays for the start after.
+void FinishInterruptedCommit(const std::wstring& recordPath);
 
 // Removes the temporaries that a durable replace or a batch of a process no longer running
 // left in folder (a kill in the middle of a write); for a program's start.

@@ -1,7 +1,8 @@
 // Kills a child process with SIGKILL at a random moment of real work, starts again as the
 // next run would, and checks that the user lost nothing: every file holds its old or its new
-// bytes, no temporary is left, the registry keeps every value (the Today items included), and
-// a theme's images are all old or all new unless the kill fell among the renames.
+// bytes and keeps its mode, nothing is left over, the registry keeps every value (the Today
+// items included), and a theme's images are all old or all new, with the live settings and the
+// active-theme file that belong to them.
 //
 //   crash_test [--kills N] [--seed S] [--case NAME]
 //
@@ -100,6 +101,8 @@ void WriteTheme(const TempDevice& device, const std::wstring& path, const char* 
 
 // The device as the customizer left it: installed look, settings and their backup, the theme
 // backup, a saved game, and the registry with the Today items on.
+// Some images and the live settings are read-only, which an apply, a restore and a commit
+// keep.
 void PrepareDevice(const TempDevice& device) {
     // A device's registry holds thousands of keys, which every write rewrites.
     std::string registry = kRegistry;
@@ -109,7 +112,10 @@ void PrepareDevice(const TempDevice& device) {
     device.WriteRegistry(registry);
     for (int i = 0; i < kImages; ++i)
         device.WriteFile(L"\\Windows\\" + WideImageName(i), Image("installed", i));
+    for (int i = 0; i < kImages; i += 7)
+        device.SetReadOnly(L"\\Windows\\" + WideImageName(i), true);
     device.WriteFile(kLive, SettingsWithLayout("1,1", "installed", ImageNames()));
+    device.SetReadOnly(kLive, true);
     device.WriteFile(kInstall + L"\\HTCHomeSettings-BACKUP.xml",
                      SettingsWithLayout("1,1", "installed", ImageNames()));
     device.WriteFile(kInstall + L"\\Vorlin2DConfig", "program");
@@ -171,7 +177,8 @@ bool IsInstalled() {
 
 struct Operation {
     const char* name;
-    bool needsWindows; // runs inside a wxApp
+    bool needsWindows;   // runs inside a wxApp
+    bool changesTheLook; // the look and the live settings must belong together
     std::function<void(const TempDevice&)> prepare;
     std::function<int()> work;     // in the child that is killed
     std::function<void()> recover; // the next start, in a child of its own
@@ -179,7 +186,7 @@ struct Operation {
 
 const std::vector<Operation>& Operations() {
     static const std::vector<Operation> operations = {
-        {"apply", false, PrepareDevice,
+        {"apply", false, true, PrepareDevice,
          [] {
              StartCustomizer();
              ApplyTheme(kThemes + L"\\Sea.v2dct", L"Sea");
@@ -187,7 +194,7 @@ const std::vector<Operation>& Operations() {
              return 0;
          },
          StartCustomizer},
-        {"restore", false, PrepareDevice,
+        {"restore", false, true, PrepareDevice,
          [] {
              StartCustomizer();
              RestoreTheme();
@@ -195,7 +202,7 @@ const std::vector<Operation>& Operations() {
              return 0;
          },
          StartCustomizer},
-        {"commit", false, PrepareDevice,
+        {"commit", false, false, PrepareDevice,
          [] {
              StartCustomizer();
              BeginSettingsEdit();
@@ -210,20 +217,20 @@ const std::vector<Operation>& Operations() {
              return 0;
          },
          StartCustomizer},
-        {"theme-list", false, PrepareDevice,
+        {"theme-list", false, false, PrepareDevice,
          [] {
              StartCustomizer();
              AddThemeToList(kThemes + L"\\Sea.v2dct");
              return 0;
          },
          StartCustomizer},
-        {"registry", false, PrepareDevice,
+        {"registry", false, false, PrepareDevice,
          [] {
              auto key = ce::RegKey::Create(ce::Hive::CurrentUser, L"Software\\Other");
              return key && key->SetString(L"Added", std::wstring(2000, L'v')) ? 0 : 1;
          },
          StartCustomizer},
-        {"saved-game", false, PrepareDevice,
+        {"saved-game", false, false, PrepareDevice,
          [] {
              SavedGame game;
              game.nCash = 99000;
@@ -236,7 +243,7 @@ const std::vector<Operation>& Operations() {
          },
          // The next game saved in that folder.
          [] { WriteGameFile(kOtherSavedGame, EncodeSavedGame(SavedGame())); }},
-        {"install", false,
+        {"install", false, false,
          [](const TempDevice& device) {
              device.WriteRegistry(kRegistry);
              device.WriteFile(kLive, SettingsWithLayout("1,1", "installed", {}));
@@ -254,7 +261,7 @@ const std::vector<Operation>& Operations() {
              if (!IsInstalled())
                  InstallPackage(std::getenv("CE_DEVICE_ROOT") + std::string("-package"));
          }},
-        {"uninstall", true,
+        {"uninstall", true, false,
          [](const TempDevice& device) {
              PrepareDevice(device);
              fs::remove(device.Host(kInstall + L"\\Vorlin2DConfig"));
@@ -279,10 +286,11 @@ const Operation* FindOperation(const std::string& name) {
     return nullptr;
 }
 
-// What the device holds: every file with its bytes, and the registry's values by key and
-// name, so that a rewritten registry compares by content.
+// What the device holds: every file with its bytes and mode, and the registry's values by key
+// and name, so that a rewritten registry compares by content.
 struct DeviceState {
     std::map<std::string, std::string> files;
+    std::map<std::string, std::string> modes;
     std::map<std::string, std::string> registry;
 };
 
@@ -321,6 +329,8 @@ DeviceState StateOf(const fs::path& root) {
             state.registry = RegistryValues(bytes);
         else
             state.files[relative] = std::move(bytes);
+        const auto mode = fs::status(entry.path()).permissions() & fs::perms::mask;
+        state.modes[relative] = std::to_string(int(mode));
     }
     return state;
 }
@@ -415,6 +425,17 @@ struct Reference {
     std::chrono::microseconds duration{};
 };
 
+// Whether a file is as the work left it (isNew) or as it found it: absent on that side
+// when it is absent now.
+bool IsOnSide(const DeviceState& after, const Reference& reference, const std::string& name,
+              bool isNew) {
+    const auto& side = isNew ? reference.done.files : reference.before.files;
+    auto now = after.files.find(name), then = side.find(name);
+    if (now == after.files.end() || then == side.end())
+        return now == after.files.end() && then == side.end();
+    return now->second == then->second;
+}
+
 // The operation run to its end, unkilled: what "new" means, and how long the work takes.
 Reference ReferenceRun(const char* self, const Operation& operation) {
     TempDevice device;
@@ -439,8 +460,11 @@ Reference ReferenceRun(const char* self, const Operation& operation) {
 }
 
 struct Tally {
-    int kills = 0, finished = 0, mixed = 0;
+    int kills = 0, finished = 0, mixed = 0, mismatched = 0;
 };
+
+const std::string kLiveFile = "Windows/HTCHomeSettings.xml";
+const std::string kActiveThemeFile = "Program Files/Vorlin2DConfig/HTCHomeSettings-ActiveTheme.xml";
 
 // One kill: the faults found, empty when nothing was lost.
 std::vector<std::string> KillOnce(const char* self, const Operation& operation,
@@ -457,15 +481,13 @@ std::vector<std::string> KillOnce(const char* self, const Operation& operation,
     if (WIFEXITED(status))
         ++tally.finished;
 
-    const bool temporariesBeforeRecovery = HasTemporary(device.root());
-    const auto [oldBefore, newBefore] =
-        OldAndNewImages(StateOf(device.root()), reference.before, reference.done);
     Recover(self, operation);
     DeviceState after = StateOf(device.root());
     fs::remove_all(PackageFolder(device));
 
     std::vector<std::string> faults;
     CompareOldOrNew(after.files, reference.before.files, reference.done.files, "file", faults);
+    CompareOldOrNew(after.modes, reference.before.modes, reference.done.modes, "mode of", faults);
     CompareOldOrNew(after.registry, reference.before.registry, reference.done.registry,
                     "registry value", faults);
     if (HasTemporary(device.root()))
@@ -473,11 +495,17 @@ std::vector<std::string> KillOnce(const char* self, const Operation& operation,
     const auto [olds, news] = OldAndNewImages(after, reference.before, reference.done);
     if (olds > 0 && news > 0) {
         ++tally.mixed;
-        // Old and new pictures together come only from a kill among the renames, which
-        // leaves the rest of the renames' temporaries behind.
-        if (!temporariesBeforeRecovery || oldBefore + newBefore == 0)
-            faults.push_back("old and new images are mixed (" + std::to_string(olds) + " old, " +
-                             std::to_string(news) + " new) without a kill among the renames");
+        faults.push_back("old and new images are mixed (" + std::to_string(olds) + " old, " +
+                         std::to_string(news) + " new)");
+    }
+    if (operation.changesTheLook && (olds == 0) != (news == 0)) {
+        const bool isNew = news > 0;
+        const std::size_t faultsBefore = faults.size();
+        for (const std::string& name : {kLiveFile, kActiveThemeFile})
+            if (!IsOnSide(after, reference, name, isNew))
+                faults.push_back(std::string("the look is ") + (isNew ? "new" : "old") + " but " +
+                                 name + " is not");
+        tally.mismatched += faults.size() > faultsBefore;
     }
     return faults;
 }
@@ -571,9 +599,10 @@ int main(int argc, char** argv) {
     }
     for (const Operation* operation : operations) {
         const Tally& tally = tallies[operation->name];
-        std::printf("%-11s work %7.1f ms  kills %4d  finished before the kill %3d  mixed %d\n",
+        std::printf("%-11s work %7.1f ms  kills %4d  finished before the kill %3d  mixed %d  "
+                    "mismatched %d\n",
                     operation->name, references[operation->name].duration.count() / 1000.0,
-                    tally.kills, tally.finished, tally.mixed);
+                    tally.kills, tally.finished, tally.mixed, tally.mismatched);
     }
     std::printf("%s\n", failures ? "FAILED" : "nothing lost");
     return failures ? 1 : 0;

@@ -292,8 +292,8 @@ bool MeasureWorkload(const Programs& programs, const Workload& workload) {
         if (!commits.empty()) {
             std::sort(commits.begin(), commits.end());
             std::printf(
-                "%-6s %6s   commit of 5,000 staged images (its renames are the only window in "
-                "which a kill mixes two looks): %.1f ms (%.1f-%.1f)\n",
+                "%-6s %6s   commit of 5,000 staged images (record, renames, flush and "
+                "removals): %.1f ms (%.1f-%.1f)\n",
                 "", "", commits[commits.size() / 2] * 1e3, commits.front() * 1e3,
                 commits.back() * 1e3);
         }

@@ -4,9 +4,8 @@
 //   theme_bench_driver backup          makes the theme backup
 //   theme_bench_driver commit N        stages N copies of \Windows\hh_image*.png over
 //                                      themselves, flushes them, and prints the seconds that
-//                                      the batch's commit takes: the renames (the window in
-//                                      which a kill mixes two looks), the folder's flush and
-//                                      the removal of the files replaced
+//                                      the batch's commit takes: its record, the renames, the
+//                                      folder's flush and the removal of the files replaced
 // Exits 0 when the operation did its work.
 #include "engine/apply_theme.h"
 #include "engine/engine_files.h"
@@ -23,7 +22,8 @@
 namespace {
 
 int CommitSeconds(int count) {
-    ce::StagedFiles batch;
+    // Recorded as an apply records its commit, so the record's durable write is timed too.
+    ce::StagedFiles batch(L"\\Program Files\\V2DC\\ApplyTheme.commit");
     const std::string bytes(50 * 1024, 'x');
     for (int i = 0; i < count; ++i) {
         wchar_t name[64];

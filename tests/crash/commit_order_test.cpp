@@ -85,12 +85,13 @@ void RecordFlush(Call call, int fd) {
     Record(call, status);
 }
 
-void NoteModeChange(const char* path, mode_t mode) {
+// Whether a mode change about to be made would make a read-only file writable; the kill
+// then comes once it is made.
+bool MakesWritable(const char* path, mode_t mode) {
     struct stat status {};
     const bool isTemporary = std::string(path).find("/.ce-tmp-") != std::string::npos;
-    if (g_kill.armed && !isTemporary && (mode & S_IWUSR) && ::stat(path, &status) == 0 &&
-        !(status.st_mode & S_IWUSR))
-        Die();
+    return g_kill.armed && !isTemporary && (mode & S_IWUSR) && ::stat(path, &status) == 0 &&
+           !(status.st_mode & S_IWUSR);
 }
 
 } // namespace
@@ -115,12 +116,19 @@ int fsync(int fd) {
     return Real<int(int)>("fsync")(fd);
 }
 int chmod(const char* path, mode_t mode) {
-    NoteModeChange(path, mode);
-    return Real<int(const char*, mode_t)>("chmod")(path, mode);
+    const bool kill = MakesWritable(path, mode);
+    const int result = Real<int(const char*, mode_t)>("chmod")(path, mode);
+    if (kill)
+        Die();
+    return result;
 }
 int fchmodat(int folder, const char* path, mode_t mode, int flags) {
-    NoteModeChange(path, mode);
-    return Real<int(int, const char*, mode_t, int)>("fchmodat")(folder, path, mode, flags);
+    const bool kill = MakesWritable(path, mode);
+    const int result =
+        Real<int(int, const char*, mode_t, int)>("fchmodat")(folder, path, mode, flags);
+    if (kill)
+        Die();
+    return result;
 }
 }
 
@@ -293,7 +301,7 @@ TEST_F(CommitOrder, AKillAtAnyMomentLeavesTheOldLookOrTheNew) {
             renames = counts[0];
             record = counts[1];
         }
-        ASSERT_GT(record, 0) << name;
+        EXPECT_GT(record, 0) << name << ": no commit record";
         for (int kill = 0; kill <= renames; ++kill) {
             SCOPED_TRACE(std::string(name) + (kill ? " killed at rename " + std::to_string(kill)
                                                    : " killed before the renames"));

@@ -217,12 +217,13 @@ TEST_F(CommitOrder, EveryFileOfABatchIsOnStorageBeforeTheFirstRename) {
          [] { ce::WriteFileDurably(L"\\Windows\\hh_1.png", "replaced"); },
          {"/Windows/hh_1.png"}},
     };
-    for (const auto& [name, work, targets] : cases) {
-        SCOPED_TRACE(name);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string>& targets = c.targets;
         TempDevice on;
         PrepareDevice(on);
         on.SetReadOnly(ImagePath(0), false); // the backup reads every file
-        std::vector<Event> events = EventsOf(work);
+        std::vector<Event> events = EventsOf(c.work);
         const auto isTarget = [&](const Event& event) {
             if (event.call != Call::Rename || event.failed)
                 return false;
@@ -242,7 +243,7 @@ TEST_F(CommitOrder, EveryFileOfABatchIsOnStorageBeforeTheFirstRename) {
                 EXPECT_TRUE(FlushedBefore(events, event, first)) << event.to;
             }
         EXPECT_GE(renamed, 1);
-        if (std::string(name) == "apply") {
+        if (std::string(c.name) == "apply") {
             // One flush covers the whole batch, and the record is on storage, with its folder,
             // before the first file of the theme goes in place.
             EXPECT_EQ(renamed, kImages + 3); // the images, the settings, the active theme, record

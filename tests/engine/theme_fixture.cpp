@@ -18,24 +18,6 @@ int ThemeTest::Run(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-namespace {
-
-class SteppedWindow : public ce::ProgressWindow {
-public:
-    explicit SteppedWindow(const std::function<void(const std::wstring&)>& onStep)
-        : m_onStep(onStep) {}
-    void Step(const std::wstring& text, int) override { m_onStep(text); }
-
-private:
-    const std::function<void(const std::wstring&)>& m_onStep;
-};
-
-} // namespace
-
-std::unique_ptr<ce::ProgressWindow> RecordedBoxes::ShowProgress(const std::wstring&, int, int) {
-    return onStep ? std::make_unique<SteppedWindow>(onStep) : nullptr;
-}
-
 std::string SettingsWithLayout(const std::string& pos, const std::string& title,
                                const std::vector<std::string>& images) {
     std::ostringstream xml;

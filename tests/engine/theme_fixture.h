@@ -1,8 +1,8 @@
 #pragma once
 // Theme archives written on the fly, settings files with all 14 widgets, and the ordinary zip
 // tools.
-#include "platform/user_interface.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/support/recorded_boxes.h"
 #include "tests/support/zip_builder.h"
 
 #include <functional>
@@ -31,25 +31,6 @@ protected:
     std::vector<std::string> StoredEntryNames(const std::wstring& devicePath) const;
     // The exit status of a shell command.
     static int Run(const std::string& command);
-};
-
-// Message boxes answered with OK and kept, for logic that runs without windows; with onStep,
-// each progress step's text is handed to it while the engine's progress switch is on.
-class RecordedBoxes : public ce::UserInterface {
-public:
-    RecordedBoxes() { ce::SetUserInterface(this); }
-    ~RecordedBoxes() override { ce::SetUserInterface(nullptr); }
-    RecordedBoxes(const RecordedBoxes&) = delete;
-    RecordedBoxes& operator=(const RecordedBoxes&) = delete;
-
-    int MessageBox(const std::wstring& text, const std::wstring&, long) override {
-        texts.push_back(text);
-        return ce::IDOK;
-    }
-    std::unique_ptr<ce::ProgressWindow> ShowProgress(const std::wstring&, int, int) override;
-
-    std::vector<std::wstring> texts;
-    std::function<void(const std::wstring&)> onStep;
 };
 
 // A settings file with an ImageList of images and every known widget holding a position

@@ -14,9 +14,9 @@
 
 namespace {
 
-using SpecialFiles = ThemeTest;
+using NonRegularFiles = ThemeTest;
 
-TEST_F(SpecialFiles, AFifoIsAFileThatCannotBeRead) {
+TEST_F(NonRegularFiles, AFifoIsAFileThatCannotBeRead) {
     const struct {
         const char* what;
         std::wstring fifo;

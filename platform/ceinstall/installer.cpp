@@ -224,13 +224,12 @@ std::string WhyNotWritten(const std::wstring& target, int error) {
 // The copy keeps the source's permissions: a read-only file of the package installs read-only.
 // Empty when it worked, else why not.
 std::string StageCopy(ce::StagedFiles& staged, const fs::path& source, const std::wstring& target) {
-    const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat status {};
-    if (in < 0 || ::fstat(in, &status) != 0 || !S_ISREG(status.st_mode)) {
-        const std::string why = in < 0 ? std::strerror(errno) : "it is not a file";
-        if (in >= 0)
-            ::close(in);
-        return "cannot read " + PrintableName(source.native()) + ": " + why;
+    const int in = ce::OpenRegularFile(source, O_RDONLY | O_CLOEXEC, &status);
+    if (in < 0) {
+        const bool special = errno == EINVAL || errno == EISDIR;
+        return "cannot read " + PrintableName(source.native()) + ": " +
+               (special ? "it is not a file" : std::strerror(errno));
     }
     std::string problem;
     const int out = staged.Stage(target);

@@ -26,6 +26,19 @@ bool IsPlainComponent(const std::wstring& name) {
            });
 }
 
+// A "." or ".." step: the folders the install makes on the way to such a folder would lie
+// outside it, where its removal may not reach.
+bool HasDotStep(const std::wstring& path) {
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find_first_of(L"\\/", start), path.size());
+        const std::wstring_view step(path.data() + start, end - start);
+        if (step == L"." || step == L"..")
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 std::string ProblemWithSetupModule(const fs::path& folder, const std::string& module) {
     if (!ce::IsValidUtf8(module) || !IsPlainComponent(ce::FromUtf8Text(module)))
         return "SetupModule \"" + PrintableName(module) + "\" is not a bare file name";
@@ -116,6 +129,9 @@ std::optional<PackageManifest> ReadManifest(const fs::path& folder, std::string&
     if (problem.empty() && !IsAbsoluteDevicePath(manifest.installDir))
         problem = "InstallDir \"" + PrintablePath(manifest.installDir) +
                   "\" is not an absolute device path (one that starts with \\)";
+    if (problem.empty() && HasDotStep(manifest.installDir))
+        problem = "InstallDir \"" + PrintablePath(manifest.installDir) +
+                  "\" takes a . or .. step, so the folders made on the way would lie outside it";
     if (problem.empty() && !MayHoldPackage(manifest.installDir))
         problem =
             "InstallDir \"" + PrintablePath(manifest.installDir) +

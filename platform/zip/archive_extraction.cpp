@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <condition_variable>
 #include <fcntl.h>
 #include <filesystem>
@@ -38,8 +39,12 @@ bool IsSeparator(wchar_t c) {
     return c == L'\\' || c == L'/';
 }
 
+// A name one file of a folder can have. The host counts a name's length in the bytes of its
+// spelling, so a name of fewer characters than an entry name holds can still be too long; a
+// batch must learn that before its renames, where it could no longer be undone.
 bool IsPlainName(const std::wstring& name) {
-    return !name.empty() && name != L"." && name != L".." && name.find(L':') == std::wstring::npos;
+    return !name.empty() && name != L"." && name != L".." &&
+           name.find(L':') == std::wstring::npos && ToUtf8Text(name).size() <= NAME_MAX;
 }
 
 // The name as the folder spells it, else as given; from now on the folder holds it.

@@ -266,6 +266,8 @@ public:
 
     const char* data() const { return m_data; }
     std::size_t size() const { return m_size; }
+    std::size_t capacity() const { return m_capacity; }
+    void Clear() { m_size = 0; }
 
     bool Append(const char* data, std::size_t size) {
         // An empty file's pack adds nothing, to a buffer that may have no block yet, which
@@ -295,6 +297,38 @@ private:
 
     char* m_data = nullptr;
     std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
+// The pages of files already written, kept for the next files to deflate into. Giving pages
+// back makes every core that runs a worker drop its cached view of the process's memory: at
+// a file of a few dozen KiB, that took the writer more time than all its writing. Only a
+// few are kept, about one for each worker, so that the memory held stays small.
+class SpareBytes {
+public:
+    PackedBytes Take() {
+        std::lock_guard lock(m_mutex);
+        if (m_spares.empty())
+            return {};
+        PackedBytes bytes = std::move(m_spares.back());
+        m_spares.pop_back();
+        m_capacity -= bytes.capacity();
+        return bytes;
+    }
+    // Pages beyond what is kept go back to the system, once the lock is let go.
+    void Give(PackedBytes bytes) {
+        bytes.Clear();
+        std::lock_guard lock(m_mutex);
+        if (bytes.capacity() == 0 || m_capacity + bytes.capacity() > kSpareBytes)
+            return;
+        m_capacity += bytes.capacity();
+        m_spares.push_back(std::move(bytes));
+    }
+
+private:
+    static constexpr std::size_t kSpareBytes = 2 << 20;
+    std::mutex m_mutex;
+    std::vector<PackedBytes> m_spares;
     std::size_t m_capacity = 0;
 };
 
@@ -429,6 +463,7 @@ private:
             m_queue.pop_front();
             lock.unlock();
             PackedFile packed;
+            packed.data = m_spares.Take();
             packed.result = packer.Pack(
                 m_files[k], !IsStoredUncompressed(m_files[k].name),
                 [&](const char* data, std::size_t size) { return packed.data.Append(data, size); });
@@ -458,13 +493,15 @@ private:
             m_aheadBytes -= packed.data.size();
             --m_aheadFiles;
         }
-        if (packed.result != ARCHIVE_OK)
-            return packed.result;
-        EntryWriter entry(m_state);
-        return entry.Open(m_files[k]) && entry.Write(packed.data.data(), packed.data.size()) &&
-                       entry.Close(packed.size, packed.crc)
-                   ? ARCHIVE_OK
-                   : ARCHIVE_WRITE_FAILED;
+        ArchiveResult result = packed.result;
+        if (result == ARCHIVE_OK) {
+            EntryWriter entry(m_state);
+            if (!entry.Open(m_files[k]) || !entry.Write(packed.data.data(), packed.data.size()) ||
+                !entry.Close(packed.size, packed.crc))
+                result = ARCHIVE_WRITE_FAILED;
+        }
+        m_spares.Give(std::move(packed.data));
+        return result;
     }
 
     ArchiveResult WriteNow(std::size_t k) {
@@ -482,6 +519,7 @@ private:
     ArchiveState& m_state;
     std::vector<SourceFile>& m_files;
     std::vector<PackedFile> m_packed;
+    SpareBytes m_spares;
     Packer m_packer; // for the files too large to deflate ahead
     std::mutex m_mutex;
     // Each wakes only whom it concerns: a worker for each file queued, the writer for the

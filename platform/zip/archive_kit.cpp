@@ -20,6 +20,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -108,7 +109,25 @@ FileTime FileTimeOf(std::int64_t unixSeconds) {
     return FileTime((unixSeconds + kSecondsFrom1601To1970) * kFileTimeTicksPerSecond);
 }
 
-std::int64_t UnixTimeOfDosTime(const tm_unz& dos) {
+tm_unz DosTimeOf(std::uint32_t dosDate) {
+    const std::uint32_t date = dosDate >> 16;
+    tm_unz time{};
+    time.tm_mday = date & 0x1F;
+    time.tm_mon = ((date & 0x1E0) >> 5) - 1;
+    time.tm_year = ((date & 0xFE00) >> 9) + 1980;
+    time.tm_hour = (dosDate & 0xF800) >> 11;
+    time.tm_min = (dosDate & 0x7E0) >> 5;
+    time.tm_sec = 2 * (dosDate & 0x1F);
+    return time;
+}
+
+// mktime reads the time zone file again at every call, and the entries of an archive mostly
+// share a few times: the last one is kept.
+std::int64_t UnixTimeOfDosTime(std::uint32_t dosDate) {
+    thread_local std::optional<std::pair<std::uint32_t, std::int64_t>> last;
+    if (last && last->first == dosDate)
+        return last->second;
+    const tm_unz dos = DosTimeOf(dosDate);
     std::tm local{};
     local.tm_year = int(dos.tm_year) - 1900;
     local.tm_mon = int(dos.tm_mon);
@@ -117,7 +136,8 @@ std::int64_t UnixTimeOfDosTime(const tm_unz& dos) {
     local.tm_min = int(dos.tm_min);
     local.tm_sec = int(dos.tm_sec);
     local.tm_isdst = -1;
-    return std::mktime(&local);
+    last.emplace(dosDate, std::mktime(&local));
+    return last->second;
 }
 
 std::uint32_t LittleEndian(const unsigned char* bytes, int count) {
@@ -142,7 +162,7 @@ void ForEachExtraField(const unsigned char* extra, std::size_t extraSize, Use us
 
 // The DOS time stands for all three times; an extended timestamp field replaces those it
 // holds. The central directory's copy of that field usually holds the modification time only.
-void ReadTimes(const tm_unz& dosTime, const unsigned char* extra, std::size_t extraSize,
+void ReadTimes(std::uint32_t dosTime, const unsigned char* extra, std::size_t extraSize,
                ArchiveItem& item) {
     const FileTime dos = FileTimeOf(UnixTimeOfDosTime(dosTime));
     item.modificationTime = item.accessTime = item.creationTime = dos;
@@ -267,18 +287,6 @@ std::optional<Directory> DirectoryOf(int fd, std::uint64_t fileSize) {
     return directory;
 }
 
-tm_unz DosTimeOf(std::uint32_t dosDate) {
-    const std::uint32_t date = dosDate >> 16;
-    tm_unz time{};
-    time.tm_mday = date & 0x1F;
-    time.tm_mon = ((date & 0x1E0) >> 5) - 1;
-    time.tm_year = ((date & 0xFE00) >> 9) + 1980;
-    time.tm_hour = (dosDate & 0xF800) >> 11;
-    time.tm_min = (dosDate & 0x7E0) >> 5;
-    time.tm_sec = 2 * (dosDate & 0x1F);
-    return time;
-}
-
 IndexedEntry EntryOf(const unsigned char* record, std::size_t index, std::uint64_t shift) {
     unz_file_info64 info{};
     info.version = LittleEndian(record + 4, 2);
@@ -300,7 +308,7 @@ IndexedEntry EntryOf(const unsigned char* record, std::size_t index, std::uint64
     entry.item.index = int(index);
     entry.item.name = CleanedName(DecodedName(raw, info.flag));
     entry.item.attributes = AttributesOf(info);
-    ReadTimes(DosTimeOf(LittleEndian(record + 12, 4)), extra, extraSize, entry.item);
+    ReadTimes(LittleEndian(record + 12, 4), extra, extraSize, entry.item);
     entry.nameRefused = !IsWholeName(entry.item.name);
     entry.item.compressedSize = std::int64_t(info.compressed_size);
     entry.item.uncompressedSize = std::int64_t(info.uncompressed_size);

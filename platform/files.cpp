@@ -270,13 +270,14 @@ int StagedFiles::StageResolved(const std::string& target, std::optional<mode_t> 
     HostTemporary temporary = CreateTemporaryBeside(target);
     if (temporary.fd < 0)
         return -1;
-    if (mode && ::fchmod(temporary.fd, *mode) != 0) {
+    struct stat status {};
+    if ((mode && ::fchmod(temporary.fd, *mode) != 0) || ::fstat(temporary.fd, &status) != 0) {
         ::close(temporary.fd);
         RemoveHostFile(temporary.path);
         return -1;
     }
     std::lock_guard lock(m_mutex);
-    m_staged.push_back({temporary.path.native(), target});
+    m_staged.push_back({temporary.path.native(), target, false, status.st_ino});
     return temporary.fd;
 }
 
@@ -355,13 +356,11 @@ bool Finish(const RecordEntry& entry) {
 // An existing target trades places with the temporary where the file system can: its old file
 // lives on under the temporary's name and is removed after the folder's flush, so that
 // freeing its storage, most of what replacing a file costs, falls outside the renames, the
-// one stretch in which a kill leaves old and new files together.
-bool Exchanged(const fs::path& temporary, const fs::path& target) {
-    const NameChange change(target);
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
-        return false;
-    change.Added(); // the same names, and the folder's new time
-    return true;
+// one stretch in which a kill leaves old and new files together. The folder keeps its names:
+// only its time changes, and a listing of it is read again at its next lookup.
+bool Exchanged(const std::string& temporary, const std::string& target) {
+    return ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) ==
+           0;
 }
 
 // On several threads: the storage of a removed file is freed outside its folder's lock, so
@@ -389,7 +388,7 @@ bool StagedFiles::WriteRecord() const {
     for (const Staged& staged : m_staged) {
         record += staged.removal ? kRemovalEntry : kFileEntry;
         record += '\0';
-        record += std::to_string(InodeOf(staged.removal ? staged.target : staged.temporary));
+        record += std::to_string(staged.removal ? InodeOf(staged.target) : staged.inode);
         record += '\0';
         record += staged.temporary;
         record += '\0';
@@ -408,11 +407,12 @@ bool MovedAside(const std::string& target, const std::string& temporary) {
 bool StagedFiles::Commit() {
     std::unique_lock lock(m_mutex);
     std::vector<int> folders;
-    std::set<fs::path> seen;
+    std::set<std::string_view> seen;
     std::set<dev_t> flushed;
     bool ok = true;
     for (const auto& staged : m_staged) {
-        const fs::path parent = fs::path(staged.target).parent_path();
+        const std::string_view target = staged.target;
+        const std::string_view parent = target.substr(0, target.rfind('/'));
         if (!ok || !seen.insert(parent).second)
             continue;
         const int folder = OpenFolder(parent);

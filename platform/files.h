@@ -108,6 +108,7 @@ private:
     struct Staged {
         std::string temporary, target;
         bool removal = false;
+        ino_t inode = 0; // the temporary's, for the record; a removal's is taken then
     };
     bool WriteRecord() const;
     std::wstring m_recordPath;

@@ -199,12 +199,8 @@ bool ThemeFileTargets::Allows(const std::wstring& element) {
         return false;
     std::wstring folder = element.substr(0, element.find_last_of(L"\\/"));
     auto [found, added] = m_links.try_emplace(folder);
-    if (added && ResolveDeviceFolder(folder)) {
-        found->second.emplace();
-        for (const ce::FoundFile& entry : ce::FindFiles(folder + L"\\*"))
-            if (entry.attributes & ce::FILE_ATTRIBUTE_REPARSE_POINT)
-                found->second->insert(ce::FoldCase(entry.name));
-    }
+    if (added && ResolveDeviceFolder(folder))
+        found->second = ce::FoldedLinkNamesIn(folder);
     // A link could lead anywhere in the device.
     return found->second && !found->second->count(ce::FoldCase(components.back()));
 }

@@ -225,6 +225,24 @@ std::vector<FoundFile> FindFiles(const std::wstring& pattern) {
     return found;
 }
 
+std::unordered_set<std::wstring> FoldedLinkNamesIn(const std::wstring& folder) {
+    std::unordered_set<std::wstring> links;
+    auto host = HostPathOf(folder);
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(host ? ::opendir(host->c_str()) : nullptr,
+                                                      &::closedir);
+    if (!listing)
+        return links;
+    while (const dirent* entry = ::readdir(listing.get())) {
+        struct stat status {};
+        if (entry->d_type == DT_LNK ||
+            (entry->d_type == DT_UNKNOWN &&
+             ::fstatat(::dirfd(listing.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+             S_ISLNK(status.st_mode)))
+            links.insert(FoldCase(FromUtf8Text(entry->d_name)));
+    }
+    return links;
+}
+
 bool WriteFileDurably(const std::wstring& path, std::string_view bytes) {
     auto target = ReplaceableFile(path);
     return target && ReplaceHostFile(*target, [&](int fd) { return WriteAll(fd, bytes); });

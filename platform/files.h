@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <unordered_set>
 #include <vector>
 
 namespace ce {
@@ -36,6 +37,11 @@ struct FoundFile {
 // wildcards finds the one entry it names. As on the device, a final ".*" also matches a name
 // without an extension, so "*.*" lists everything.
 std::vector<FoundFile> FindFiles(const std::wstring& pattern);
+
+// The names of the symbolic links directly in folder, letter case folded, wherever they lead;
+// empty when the folder is missing or outside the device. One listing, and no look at each
+// file, for a caller that must not write through a link.
+std::unordered_set<std::wstring> FoldedLinkNamesIn(const std::wstring& folder);
 
 // Replaces the file's content with bytes durably: a temporary file in the same folder, flushed
 // to storage, renamed over the target, the folder flushed. Fails onto a read-only file or a

@@ -332,10 +332,57 @@ private:
     std::size_t m_capacity = 0;
 };
 
+// Deflated bytes that wait in an unnamed file beside the archive instead of in memory: large
+// files fill the room in memory with only a few of them, and the other cores would wait.
+// Nothing of it outlives the process, killed or not.
+class SpilledBytes {
+public:
+    SpilledBytes() = default;
+    SpilledBytes(SpilledBytes&& other) noexcept { *this = std::move(other); }
+    SpilledBytes& operator=(SpilledBytes&& other) noexcept {
+        std::swap(m_fd, other.m_fd);
+        std::swap(m_size, other.m_size);
+        return *this;
+    }
+    ~SpilledBytes() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    bool Open(const fs::path& folder) {
+        m_fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        return m_fd >= 0;
+    }
+    bool Append(const char* data, std::size_t size) {
+        if (!WriteAll(m_fd, std::string_view(data, size)))
+            return false;
+        m_size += size;
+        return true;
+    }
+    // The bytes back in order, a buffer at a time, to out(data, size).
+    template <class Out> bool CopyTo(std::vector<char>& buffer, Out out) const {
+        for (std::uint64_t at = 0; at < m_size;) {
+            const ssize_t got = ::pread(m_fd, buffer.data(), buffer.size(), off_t(at));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0 || !out(buffer.data(), std::size_t(got)))
+                return false;
+            at += std::uint64_t(got);
+        }
+        return true;
+    }
+
+private:
+    int m_fd = -1;
+    std::uint64_t m_size = 0;
+};
+
 // A file deflated ahead of its turn.
 struct PackedFile {
     ArchiveResult result = ARCHIVE_OK;
     PackedBytes data;
+    SpilledBytes spilled; // where a spilled file's bytes are instead
+    bool spill = false;
     std::uint32_t crc = 0;
     std::uint64_t size = 0;
     bool ready = false;
@@ -387,6 +434,7 @@ public:
     // An exception, added's included, is a failed write: the archive is then incomplete.
     ArchiveResult Run(const std::function<void(std::size_t, ArchiveResult, DWORD)>& added) {
         const std::size_t threads = std::min<std::size_t>(WorkerThreads(), m_files.size());
+        m_threads = threads;
         m_aheadFilesAtMost = kAheadFilesPerWorker * std::max<std::size_t>(threads, 1);
         ArchiveResult overall = ARCHIVE_OK;
         if (RunWorkers(
@@ -434,20 +482,26 @@ private:
 
     bool Ahead(std::size_t k) const { return m_files[k].status.stx_size <= kAheadBytes; }
 
-    // Queues files up to kAheadBytes beyond the one written now, which is queued in any case.
+    // Queues files up to kAheadBytes beyond the one written now, which is queued in any case;
+    // past that room, a file is deflated into a spill while a worker has nothing to do.
     void Schedule(std::size_t writing) {
         std::lock_guard lock(m_mutex);
         for (; m_scheduled < m_files.size(); ++m_scheduled) {
             const SourceFile& file = m_files[m_scheduled];
             if (file.found != ARCHIVE_OK || !Ahead(m_scheduled))
                 continue;
-            const bool full = m_aheadBytes + file.status.stx_size > kAheadBytes ||
-                              m_aheadFiles == m_aheadFilesAtMost;
-            if (full && m_scheduled > writing)
+            const bool forced = m_scheduled <= writing;
+            const bool roomy = m_aheadBytes + file.status.stx_size <= kAheadBytes;
+            if (!forced && m_aheadFiles == m_aheadFilesAtMost)
                 break;
-            m_aheadBytes += file.status.stx_size;
+            if (!forced && !roomy && m_deflating >= m_threads)
+                break;
+            const bool spill = !forced && !roomy;
+            if (!spill)
+                m_aheadBytes += file.status.stx_size;
             ++m_aheadFiles;
-            m_queue.push_back(m_scheduled);
+            ++m_deflating;
+            m_queue.push_back({m_scheduled, spill});
             m_work.notify_one();
         }
     }
@@ -459,19 +513,29 @@ private:
             m_work.wait(lock, [&] { return m_finished || !m_queue.empty(); });
             if (m_stopped || m_queue.empty())
                 return;
-            const std::size_t k = m_queue.front();
+            const std::size_t k = m_queue.front().file;
+            const bool spill = m_queue.front().spill;
             m_queue.pop_front();
             lock.unlock();
             PackedFile packed;
-            packed.data = m_spares.Take();
-            packed.result = packer.Pack(
-                m_files[k], !IsStoredUncompressed(m_files[k].name),
-                [&](const char* data, std::size_t size) { return packed.data.Append(data, size); });
+            packed.spill = spill;
+            if (spill && !packed.spilled.Open(m_state.temporary.parent_path()))
+                packed.result = ARCHIVE_WRITE_FAILED;
+            else if (!spill)
+                packed.data = m_spares.Take();
+            if (packed.result == ARCHIVE_OK)
+                packed.result = packer.Pack(m_files[k], !IsStoredUncompressed(m_files[k].name),
+                                            [&](const char* data, std::size_t size) {
+                                                return spill ? packed.spilled.Append(data, size)
+                                                             : packed.data.Append(data, size);
+                                            });
             packed.crc = packer.crc();
             packed.size = packer.size();
             packed.ready = true;
             lock.lock();
-            m_aheadBytes = m_aheadBytes - m_files[k].status.stx_size + packed.data.size();
+            if (!spill)
+                m_aheadBytes = m_aheadBytes - m_files[k].status.stx_size + packed.data.size();
+            --m_deflating;
             m_packed[k] = std::move(packed);
             const bool awaited = k == m_writing;
             lock.unlock();
@@ -493,10 +557,18 @@ private:
             m_aheadBytes -= packed.data.size();
             --m_aheadFiles;
         }
+        // A spill that storage could not take costs time, not the backup.
+        if (packed.spill && packed.result == ARCHIVE_WRITE_FAILED)
+            return WriteNow(k);
         ArchiveResult result = packed.result;
         if (result == ARCHIVE_OK) {
             EntryWriter entry(m_state);
-            if (!entry.Open(m_files[k]) || !entry.Write(packed.data.data(), packed.data.size()) ||
+            const auto write = [&](const char* data, std::size_t size) {
+                return entry.Write(data, size);
+            };
+            if (!entry.Open(m_files[k]) ||
+                !(packed.spill ? packed.spilled.CopyTo(m_spillBuffer, write)
+                             : write(packed.data.data(), packed.data.size())) ||
                 !entry.Close(packed.size, packed.crc))
                 result = ARCHIVE_WRITE_FAILED;
         }
@@ -519,6 +591,7 @@ private:
     ArchiveState& m_state;
     std::vector<SourceFile>& m_files;
     std::vector<PackedFile> m_packed;
+    std::vector<char> m_spillBuffer = std::vector<char>(kBlockSize);
     SpareBytes m_spares;
     Packer m_packer; // for the files too large to deflate ahead
     std::mutex m_mutex;
@@ -528,11 +601,17 @@ private:
     std::condition_variable m_work;
     std::condition_variable m_ready;
     std::size_t m_writing = SIZE_MAX; // the file the writer waits for
-    std::deque<std::size_t> m_queue;
+    struct Queued {
+        std::size_t file;
+        bool spill;
+    };
+    std::deque<Queued> m_queue;
     std::size_t m_scheduled = 0;
     std::uint64_t m_aheadBytes = 0;
     std::size_t m_aheadFiles = 0;
     std::size_t m_aheadFilesAtMost = 0;
+    std::size_t m_threads = 0;
+    std::size_t m_deflating = 0; // queued or being deflated
     bool m_finished = false;
     bool m_stopped = false;
 };

@@ -187,8 +187,9 @@ TEST_F(ArchiveWriting, ContentAndModificationTimeSurviveTheRoundTrip) {
 }
 
 // Files are deflated on as many threads as the process has cores, yet the archive is the one
-// a single core writes, byte for byte, with a file too large to deflate ahead among them; the
-// sources are found in any letter case and each is reported with its attributes.
+// a single core writes, byte for byte, with a file too large to deflate ahead among them and
+// large files that deflate cannot shrink, more than memory holds ahead; the sources are found
+// in any letter case and each is reported with its attributes.
 TEST_F(ArchiveWriting, AllCoresWriteTheArchiveOneCoreWrites) {
     std::vector<ArchiveSource> sources;
     std::uint32_t state = 7;
@@ -201,6 +202,16 @@ TEST_F(ArchiveWriting, AllCoresWriteTheArchiveOneCoreWrites) {
         const std::wstring name = L"hh_" + std::to_wstring(i) + (i == 9 ? L".zip" : L".png");
         device.WriteFile(L"\\Windows\\" + name, bytes);
         sources.push_back({L"/Windows/" + name, L"\\WINDOWS\\" + FoldCase(name)});
+    }
+    for (int i = 0; i < 12; ++i) {
+        std::string bytes(5 << 20, '\0');
+        for (char& byte : bytes) {
+            state = state * 1103515245u + 12345u;
+            byte = char(state >> 16);
+        }
+        const std::wstring name = L"hh_large" + std::to_wstring(i) + L".png";
+        device.WriteFile(L"\\Windows\\" + name, bytes);
+        sources.insert(sources.begin() + 10 + i, {L"/Windows/" + name, L"\\Windows\\" + name});
     }
     device.WriteFile(L"\\Windows\\hh_big.bmp", std::string(41 << 20, 'b'));
     device.SetReadOnly(L"\\Windows\\hh_big.bmp", true);

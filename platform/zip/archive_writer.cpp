@@ -84,32 +84,44 @@ void AppendLittleEndian(std::string& bytes, std::uint32_t value, int count) {
         bytes += char((value >> (8 * i)) & 0xFF);
 }
 
+// What an entry takes from its file's status: a few dozen bytes where the whole status takes
+// 256, for each of tens of thousands of files.
+struct SourceStatus {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0, accessed = 0, created = 0; // in seconds
+    mode_t mode = 0;
+};
+
+SourceStatus SourceStatusOf(const struct statx& status) {
+    const std::int64_t modified = status.stx_mtime.tv_sec;
+    return {status.stx_size, modified, status.stx_atime.tv_sec,
+            (status.stx_mask & STATX_BTIME) ? status.stx_btime.tv_sec : modified,
+            status.stx_mode};
+}
+
 std::uint32_t TimestampSeconds(std::int64_t seconds) {
     return std::uint32_t(std::int32_t(std::clamp<std::int64_t>(seconds, 0, INT32_MAX)));
 }
 
 // The local header holds all three times; by convention the central directory repeats only
 // the modification time, with the same flags.
-std::string ExtendedTimestamp(const struct statx& status, bool local) {
-    const std::int64_t modified = status.stx_mtime.tv_sec;
-    const std::int64_t created =
-        (status.stx_mask & STATX_BTIME) ? status.stx_btime.tv_sec : modified;
+std::string ExtendedTimestamp(const SourceStatus& status, bool local) {
     std::string field;
     AppendLittleEndian(field, kExtendedTimestampId, 2);
     AppendLittleEndian(field, local ? 13 : 5, 2);
     field += char(0x07);
-    AppendLittleEndian(field, TimestampSeconds(modified), 4);
+    AppendLittleEndian(field, TimestampSeconds(status.modified), 4);
     if (local) {
-        AppendLittleEndian(field, TimestampSeconds(status.stx_atime.tv_sec), 4);
-        AppendLittleEndian(field, TimestampSeconds(created), 4);
+        AppendLittleEndian(field, TimestampSeconds(status.accessed), 4);
+        AppendLittleEndian(field, TimestampSeconds(status.created), 4);
     }
     return field;
 }
 
-zip_fileinfo FileInfoOf(const struct statx& status) {
+zip_fileinfo FileInfoOf(const SourceStatus& status) {
     zip_fileinfo info{};
-    info.dosDate = DosDateOf(status.stx_mtime.tv_sec);
-    const mode_t mode = S_IFREG | (status.stx_mode & 07777);
+    info.dosDate = DosDateOf(status.modified);
+    const mode_t mode = S_IFREG | (status.mode & 07777);
     const DWORD dos = (mode & S_IWUSR) ? 0 : FILE_ATTRIBUTE_READONLY;
     info.external_fa = uLong(mode) << 16 | dos;
     return info;
@@ -127,20 +139,24 @@ struct SourceFile {
     DWORD attributes = INVALID_FILE_ATTRIBUTES;
     std::string name; // as stored
     std::string host; // plain text costs a fraction of a parsed path, for each of thousands
-    struct statx status {};
+    SourceStatus status;
 };
 
-DWORD AttributesOf(const struct statx& status) {
+DWORD AttributesOf(const SourceStatus& status) {
     DWORD attributes = 0;
-    if (S_ISDIR(status.stx_mode))
+    if (S_ISDIR(status.mode))
         attributes |= FILE_ATTRIBUTE_DIRECTORY;
-    if (!(status.stx_mode & S_IWUSR))
+    if (!(status.mode & S_IWUSR))
         attributes |= FILE_ATTRIBUTE_READONLY;
     return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
-bool StatOf(const std::string& host, int flags, struct statx& status) {
-    return ::statx(AT_FDCWD, host.c_str(), flags, STATX_BASIC_STATS | STATX_BTIME, &status) == 0;
+bool StatOf(const std::string& host, int flags, SourceStatus& status) {
+    struct statx full {};
+    if (::statx(AT_FDCWD, host.c_str(), flags, STATX_BASIC_STATS | STATX_BTIME, &full) != 0)
+        return false;
+    status = SourceStatusOf(full);
+    return true;
 }
 
 // Each folder is resolved and listed once, so a thousand files in another letter case cost
@@ -162,14 +178,14 @@ SourceFile FindSource(ArchiveState& state, const ArchiveSource& source) {
     file.host = (folder->host / spelled->second).string();
     if (!StatOf(file.host, AT_SYMLINK_NOFOLLOW, file.status))
         return file;
-    if (S_ISLNK(file.status.stx_mode)) {
+    if (S_ISLNK(file.status.mode)) {
         auto host = HostPathOf(source.path);
         if (!host || !StatOf(*host, 0, file.status))
             return file;
         file.host = host->string();
     }
     file.attributes = AttributesOf(file.status);
-    if (S_ISREG(file.status.stx_mode))
+    if (S_ISREG(file.status.mode))
         file.found = ARCHIVE_OK;
     return file;
 }
@@ -217,7 +233,7 @@ public:
         ::close(fd);
         // A file that changed size while it was read is not the file found: its entry would
         // hold a cut-short or torn copy.
-        if (result == ARCHIVE_OK && m_size != file.status.stx_size)
+        if (result == ARCHIVE_OK && m_size != file.status.size)
             result = ARCHIVE_READ_FAILED;
         return result;
     }
@@ -408,7 +424,7 @@ public:
         const std::string central = ExtendedTimestamp(file.status, false);
         const int method = IsStoredUncompressed(file.name) ? 0 : Z_DEFLATED;
         const uLong flags = IsPlainAscii(file.name) ? 0 : kFlagUtf8Name;
-        const int zip64 = file.status.stx_size >= 0xFFFFFFFFu ? 1 : 0;
+        const int zip64 = file.status.size >= 0xFFFFFFFFu ? 1 : 0;
         return zipOpenNewFileInZip4_64(m_zip, file.name.c_str(), &info, local.data(),
                                        uInt(local.size()), central.data(), uInt(central.size()),
                                        nullptr, method, Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS,
@@ -480,7 +496,7 @@ private:
         return m_stopped;
     }
 
-    bool Ahead(std::size_t k) const { return m_files[k].status.stx_size <= kAheadBytes; }
+    bool Ahead(std::size_t k) const { return m_files[k].status.size <= kAheadBytes; }
 
     // Queues files up to kAheadBytes beyond the one written now, which is queued in any case;
     // past that room, a file is deflated into a spill while a worker has nothing to do.
@@ -491,14 +507,14 @@ private:
             if (file.found != ARCHIVE_OK || !Ahead(m_scheduled))
                 continue;
             const bool forced = m_scheduled <= writing;
-            const bool roomy = m_aheadBytes + file.status.stx_size <= kAheadBytes;
+            const bool roomy = m_aheadBytes + file.status.size <= kAheadBytes;
             if (!forced && m_aheadFiles == m_aheadFilesAtMost)
                 break;
             if (!forced && !roomy && m_deflating >= m_threads)
                 break;
             const bool spill = !forced && !roomy;
             if (!spill)
-                m_aheadBytes += file.status.stx_size;
+                m_aheadBytes += file.status.size;
             ++m_aheadFiles;
             ++m_deflating;
             m_queue.push_back({m_scheduled, spill});
@@ -534,7 +550,7 @@ private:
             packed.ready = true;
             lock.lock();
             if (!spill)
-                m_aheadBytes = m_aheadBytes - m_files[k].status.stx_size + packed.data.size();
+                m_aheadBytes = m_aheadBytes - m_files[k].status.size + packed.data.size();
             --m_deflating;
             m_packed[k] = std::move(packed);
             const bool awaited = k == m_writing;

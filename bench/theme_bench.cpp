@@ -174,6 +174,9 @@ std::optional<std::vector<Figures>> Alternate(const fs::path& root, const std::v
         for (std::size_t t = 0; t < tools.size(); ++t) {
             for (const fs::path& output : tools[t].removedFirst)
                 fs::remove_all(root / output);
+            // Nothing the run before wrote is left to flush: on disk, the first run to flush
+            // after cp would otherwise wait for cp's writes as well as its own.
+            ::sync();
             auto run = RunIn(root, tools[t].command);
             if (!run)
                 return std::nullopt;

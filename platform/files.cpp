@@ -175,6 +175,16 @@ int OpenFlagsOf(const char* mode) {
     }
 }
 
+// Whether an entry of an open listing is a symbolic link, looked at only where the listing
+// does not say.
+bool IsLinkEntry(DIR* listing, const dirent& entry) {
+    struct stat status {};
+    return entry.d_type == DT_LNK ||
+           (entry.d_type == DT_UNKNOWN &&
+            ::fstatat(::dirfd(listing), entry.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(status.st_mode));
+}
+
 } // namespace
 
 std::vector<FoundFile> FindFiles(const std::wstring& pattern) {
@@ -197,17 +207,13 @@ std::vector<FoundFile> FindFiles(const std::wstring& pattern) {
         std::wstring folded = FoldCase(name);
         if (!MatchesWildcard(wildcard.c_str(), folded.c_str()))
             continue;
-        const int folderFd = ::dirfd(listing.get());
-        struct stat status {};
-        const bool link = entry->d_type == DT_LNK ||
-                          (entry->d_type == DT_UNKNOWN &&
-                           ::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-                           S_ISLNK(status.st_mode));
+        const bool link = IsLinkEntry(listing.get(), *entry);
         // A link leading out of the device root is not part of the device.
         if (link && !HostPathOf(folder + L"\\" + name))
             continue;
         FoundFile found{std::move(name), INVALID_FILE_ATTRIBUTES, 0};
-        if (::fstatat(folderFd, entry->d_name, &status, 0) == 0) {
+        struct stat status {};
+        if (::fstatat(::dirfd(listing.get()), entry->d_name, &status, 0) == 0) {
             found.attributes = AttributesOf(StatusOfMode(status.st_mode));
             if (link)
                 found.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
@@ -232,14 +238,9 @@ std::unordered_set<std::wstring> FoldedLinkNamesIn(const std::wstring& folder) {
                                                       &::closedir);
     if (!listing)
         return links;
-    while (const dirent* entry = ::readdir(listing.get())) {
-        struct stat status {};
-        if (entry->d_type == DT_LNK ||
-            (entry->d_type == DT_UNKNOWN &&
-             ::fstatat(::dirfd(listing.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-             S_ISLNK(status.st_mode)))
+    while (const dirent* entry = ::readdir(listing.get()))
+        if (IsLinkEntry(listing.get(), *entry))
             links.insert(FoldCase(FromUtf8Text(entry->d_name)));
-    }
     return links;
 }
 
@@ -377,8 +378,7 @@ bool Finish(const RecordEntry& entry) {
 // one stretch in which a kill leaves old and new files together. The folder keeps its names:
 // only its time changes, and a listing of it is read again at its next lookup.
 bool Exchanged(const std::string& temporary, const std::string& target) {
-    return ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) ==
-           0;
+    return ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
 }
 
 // On several threads: the storage of a removed file is freed outside its folder's lock, so

@@ -206,20 +206,6 @@ void ReadZip64Fields(const unsigned char* extra, std::size_t extraSize, unz_file
         });
 }
 
-bool ReadAt(int fd, std::uint64_t offset, unsigned char* into, std::size_t size) {
-    while (size > 0) {
-        const ssize_t got = ::pread(fd, into, size, off_t(offset));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        into += got;
-        size -= std::size_t(got);
-        offset += std::uint64_t(got);
-    }
-    return true;
-}
-
 constexpr std::uint32_t kEndSignature = 0x06054B50;
 constexpr std::uint32_t kZip64EndSignature = 0x06064B50;
 constexpr std::uint32_t kZip64LocatorSignature = 0x07064B50;
@@ -349,6 +335,20 @@ bool IndexEntries(int fd, std::vector<IndexedEntry>& entries) {
 }
 
 } // namespace
+
+bool ReadAt(int fd, std::uint64_t offset, unsigned char* into, std::size_t size) {
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, into, size, off_t(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        into += got;
+        size -= std::size_t(got);
+        offset += std::uint64_t(got);
+    }
+    return true;
+}
 
 zlib_filefunc64_def HostFileFunctions() {
     zlib_filefunc64_def functions{};

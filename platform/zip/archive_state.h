@@ -69,6 +69,10 @@ struct ArchiveState {
 // The layer refuses to write onto a read-only file, and no file replaces a folder.
 bool RefusesWriting(DWORD attributes);
 
+// Reads size bytes at offset whole, with no shared file position; false on an error or a
+// file that ends before them.
+bool ReadAt(int fd, std::uint64_t offset, unsigned char* into, std::size_t size);
+
 // Minizip's functions on host files.
 zlib_filefunc64_def HostFileFunctions();
 // Shorter than ARCHIVE_NAME_CHARS and without a NUL.

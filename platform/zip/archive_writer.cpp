@@ -95,8 +95,7 @@ struct SourceStatus {
 SourceStatus SourceStatusOf(const struct statx& status) {
     const std::int64_t modified = status.stx_mtime.tv_sec;
     return {status.stx_size, modified, status.stx_atime.tv_sec,
-            (status.stx_mask & STATX_BTIME) ? status.stx_btime.tv_sec : modified,
-            status.stx_mode};
+            (status.stx_mask & STATX_BTIME) ? status.stx_btime.tv_sec : modified, status.stx_mode};
 }
 
 std::uint32_t TimestampSeconds(std::int64_t seconds) {
@@ -378,12 +377,11 @@ public:
     // The bytes back in order, a buffer at a time, to out(data, size).
     template <class Out> bool CopyTo(std::vector<char>& buffer, Out out) const {
         for (std::uint64_t at = 0; at < m_size;) {
-            const ssize_t got = ::pread(m_fd, buffer.data(), buffer.size(), off_t(at));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0 || !out(buffer.data(), std::size_t(got)))
+            const auto piece = std::size_t(std::min<std::uint64_t>(buffer.size(), m_size - at));
+            if (!ReadAt(m_fd, at, reinterpret_cast<unsigned char*>(buffer.data()), piece) ||
+                !out(buffer.data(), piece))
                 return false;
-            at += std::uint64_t(got);
+            at += piece;
         }
         return true;
     }
@@ -584,7 +582,7 @@ private:
             };
             if (!entry.Open(m_files[k]) ||
                 !(packed.spill ? packed.spilled.CopyTo(m_spillBuffer, write)
-                             : write(packed.data.data(), packed.data.size())) ||
+                               : write(packed.data.data(), packed.data.size())) ||
                 !entry.Close(packed.size, packed.crc))
                 result = ARCHIVE_WRITE_FAILED;
         }

@@ -357,6 +357,16 @@ std::vector<RecordEntry> ReadRecord(const fs::path& record) {
     return entries;
 }
 
+// A record is a file of the device, which any program may write: an entry is followed only
+// when it names a temporary beside its target, in a folder inside the device.
+bool StaysInItsPlace(const RecordEntry& entry) {
+    const fs::path temporary = entry.temporary, target = entry.target;
+    const fs::path name = target.filename();
+    return temporary.filename().string().starts_with(kTemporaryPrefix) && name != "." &&
+           name != ".." && !name.empty() && temporary.parent_path() == target.parent_path() &&
+           DevicePathOf(target.parent_path()).has_value();
+}
+
 // Where a kill left the entry: a file still under its temporary's name goes to its target, an
 // old file exchanged out of its place is removed, and so is a target to remove.
 bool Finish(const RecordEntry& entry) {
@@ -478,9 +488,12 @@ void FinishInterruptedCommit(const std::wstring& recordPath) {
     auto record = HostPathOf(recordPath);
     if (!record || !fs::exists(StatusOf(*record)))
         return;
+    const std::vector<RecordEntry> entries = ReadRecord(*record);
+    if (!std::all_of(entries.begin(), entries.end(), StaysInItsPlace))
+        return;
     bool finished = true;
     std::set<fs::path> folders;
-    for (const RecordEntry& entry : ReadRecord(*record)) {
+    for (const RecordEntry& entry : entries) {
         finished = Finish(entry) && finished;
         folders.insert(fs::path(entry.target).parent_path());
     }

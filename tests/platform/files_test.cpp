@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -310,6 +311,53 @@ TEST(DurableWrites, LeftTemporariesOfEndedProcessesAreRemoved) {
     ASSERT_TRUE(ce::WriteFileDurably(L"\\Windows\\keep.png", "y"));
     EXPECT_EQ(HostNamesIn(device.Host(L"\\Windows")),
               (std::vector<std::string>{ownTemporary, ".ce-tmp-notes.txt", "keep.png"}));
+}
+
+// A commit record is a file of the device that any program may write: one whose entries
+// name a file outside the device, or a temporary that is no temporary beside its target, is
+// not followed at all, and every file it names stays as it was.
+TEST(DurableWrites, ARecordThatLeavesItsPlaceIsNotFollowed) {
+    TempDevice device;
+    const std::string outside = device.root().string() + "-outside.txt";
+    const std::string windows = device.Host(L"\\Windows").string();
+    const std::string image = windows + "/hh_a.png";
+    const std::string temporary = windows + "/.ce-tmp-1-0123456789abcdef";
+    const std::string registry = device.Host(L"\\registry.reg").string();
+    const struct {
+        const char* what;
+        char kind;
+        std::string temporary, target;
+    } cases[] = {
+        {"a removal outside", 'r', windows + "/.ce-tmp-2-0123456789abcdef", outside},
+        {"a temporary outside", 'f', outside, image},
+        {"a target outside", 'f', temporary, outside},
+        {"a file as its temporary", 'f', registry, image},
+        {"a temporary in another folder", 'f', temporary, device.root().string() + "/hh_a.png"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(outside) << "outside";
+        device.WriteFile(L"\\registry.reg", "registry");
+        device.WriteFile(L"\\Windows\\hh_a.png", "image");
+        device.WriteFile(L"\\Windows\\.ce-tmp-1-0123456789abcdef", "new image");
+        const auto entry = [](char kind, const std::string& from, const std::string& to,
+                              const std::string& inodeOf) {
+            struct stat status {};
+            const std::string inode =
+                ::lstat(inodeOf.c_str(), &status) == 0 ? std::to_string(status.st_ino) : "0";
+            return std::string(1, kind) + '\0' + inode + '\0' + from + '\0' + to + '\0';
+        };
+        // A good entry first: a record is followed whole or not at all.
+        device.WriteFile(L"\\commit.record", entry('f', temporary, image, temporary) +
+                                                 entry(c.kind, c.temporary, c.target,
+                                                       c.kind == 'r' ? c.target : c.temporary));
+        ce::FinishInterruptedCommit(L"\\commit.record");
+        EXPECT_EQ(device.ReadFile(L"\\Windows\\hh_a.png"), "image") << c.what;
+        EXPECT_EQ(device.ReadFile(L"\\Windows\\.ce-tmp-1-0123456789abcdef"), "new image") << c.what;
+        EXPECT_EQ(device.ReadFile(L"\\registry.reg"), "registry") << c.what;
+        EXPECT_TRUE(fs::exists(outside)) << c.what;
+        EXPECT_FALSE(device.Exists(L"\\hh_a.png")) << c.what;
+    }
+    fs::remove(outside);
 }
 
 TEST(FindFiles, ListsMatchesInNameOrder) {

@@ -1,11 +1,15 @@
 #include "platform/ceinstall/package.h"
 
 #include "platform/ceinstall/install_folder.h"
+#include "platform/host_files.h"
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <fcntl.h>
+#include <sstream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -91,12 +95,35 @@ std::string ProblemWithPackageName(const std::wstring& name) {
     return {};
 }
 
+namespace {
+
+// Nothing when the manifest is no regular file that reads to its end: a FIFO would hold the
+// install for good.
+std::optional<std::string> ManifestText(const fs::path& folder) {
+    const int fd = ce::OpenRegularFile(folder / kManifestFileName, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    ssize_t count;
+    while ((count = ::read(fd, buffer, sizeof buffer)) != 0)
+        if (count > 0)
+            text.append(buffer, std::size_t(count));
+        else if (errno != EINTR)
+            break;
+    ::close(fd);
+    return count == 0 ? std::optional(std::move(text)) : std::nullopt;
+}
+
+} // namespace
+
 std::optional<PackageManifest> ReadManifest(const fs::path& folder, std::string& problem) {
-    std::ifstream in(folder / kManifestFileName);
-    if (!in) {
+    const std::optional<std::string> text = ManifestText(folder);
+    if (!text) {
         problem = "no " + std::string(kManifestFileName) + " in " + PrintableName(folder.string());
         return std::nullopt;
     }
+    std::istringstream in(*text);
     PackageManifest manifest;
     std::string module;
     std::string line;

@@ -147,7 +147,8 @@ void BuildPackage(const fs::path& package, std::string_view input) {
         else if (kind == 'P')
             ::mkfifo(path->c_str(), 0644);
     }
-    std::ofstream(package / kManifestFileName, std::ios::binary) << manifest;
+    // A FIFO the input put in the manifest's place stays one.
+    WritePackageFile(package / kManifestFileName, manifest, false);
 }
 
 // The snapshot of the device root without what lies in the folders, host paths below the root.

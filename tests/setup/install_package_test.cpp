@@ -5,6 +5,7 @@
 #include "tests/setup/device_snapshot.h"
 #include "tests/support/storage_limit.h"
 #include "tests/support/temp_device.h"
+#include "tests/support/without_blocking.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,17 @@ TEST_F(InstallPackageEntries, RefusesWhatTheDeviceCannotHoldBeforeWritingAnythin
             << c.what << ": " << report.message;
         EXPECT_EQ(SnapshotOf(device.root()), before) << c.what;
     }
+}
+
+TEST_F(InstallPackageEntries, AFifoAsTheManifestIsRefusedWithoutWaitingForAWriter) {
+    fs::remove(package / "package.manifest");
+    ASSERT_EQ(mkfifo((package / "package.manifest").c_str(), 0644), 0);
+
+    EXPECT_TRUE(HoldsWithoutBlocking([&] {
+        const InstallReport report = InstallPackage(package);
+        return report.outcome == InstallOutcome::Failed &&
+               report.message.find("no package.manifest") != std::string::npos;
+    }));
 }
 
 // The record's list holds each name as written, so the removal finds every file again.

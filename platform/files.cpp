@@ -15,10 +15,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <set>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -346,9 +346,9 @@ ino_t InodeOf(const std::string& path) {
     return ::lstat(path.c_str(), &status) == 0 ? status.st_ino : 0;
 }
 
-std::vector<RecordEntry> ReadRecord(const fs::path& record) {
+std::vector<RecordEntry> ReadRecord(const std::string& record) {
     std::vector<RecordEntry> entries;
-    std::ifstream in(record, std::ios::binary);
+    std::istringstream in(record);
     std::string kind, inode, temporary, target;
     while (std::getline(in, kind, '\0') && std::getline(in, inode, '\0') &&
            std::getline(in, temporary, '\0') && std::getline(in, target, '\0'))
@@ -488,7 +488,11 @@ void FinishInterruptedCommit(const std::wstring& recordPath) {
     auto record = HostPathOf(recordPath);
     if (!record || !fs::exists(StatusOf(*record)))
         return;
-    const std::vector<RecordEntry> entries = ReadRecord(*record);
+    // A record that does not read, a FIFO among them, is left alone as a refused one is.
+    const std::optional<std::string> text = ReadRegularFile(*record);
+    if (!text)
+        return;
+    const std::vector<RecordEntry> entries = ReadRecord(*text);
     if (!std::all_of(entries.begin(), entries.end(), StaysInItsPlace))
         return;
     bool finished = true;
@@ -619,6 +623,22 @@ int OpenRegularFile(const fs::path& host, int flags, struct stat* status) {
     if (status)
         *status = found;
     return fd;
+}
+
+std::optional<std::string> ReadRegularFile(const fs::path& host) {
+    const int fd = OpenRegularFile(host, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string bytes;
+    char buffer[4096];
+    ssize_t count;
+    while ((count = ::read(fd, buffer, sizeof buffer)) != 0)
+        if (count > 0)
+            bytes.append(buffer, std::size_t(count));
+        else if (errno != EINTR)
+            break;
+    ::close(fd);
+    return count == 0 ? std::optional(std::move(bytes)) : std::nullopt;
 }
 
 HostTemporary CreateTemporaryBeside(const fs::path& target) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -25,6 +26,10 @@ HostTemporary CreateTemporaryBeside(const std::filesystem::path& target);
 // socket or device node, or EISDIR when it is a folder. The descriptor given blocks as usual.
 // status, when given, receives the file's.
 int OpenRegularFile(const std::filesystem::path& host, int flags, struct stat* status = nullptr);
+
+// Every byte of a regular file, opened as OpenRegularFile opens it; nothing when it is no
+// regular file or cannot be read to its end.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& host);
 
 // Removes what a durable replace or a batch of a process no longer running left in folder.
 void RemoveLeftHostTemporaries(const std::filesystem::path& folder);

@@ -3,10 +3,11 @@
 #include "platform/ceinstall/install_folder.h"
 #include "platform/device_path.h"
 #include "platform/files.h"
+#include "platform/host_files.h"
 #include "platform/text.h"
 
-#include <fstream>
 #include <set>
+#include <sstream>
 
 std::wstring RecordFolderOf(const std::wstring& packageName) {
     return InstallerFolder() + L"\\" + packageName;
@@ -26,9 +27,10 @@ std::string PathListText(const std::vector<std::wstring>& paths) {
 std::vector<std::wstring> ReadPathList(const std::wstring& file) {
     std::vector<std::wstring> paths;
     auto host = ce::HostPathOf(file);
-    if (!host)
+    const std::optional<std::string> text = host ? ce::ReadRegularFile(*host) : std::nullopt;
+    if (!text)
         return paths;
-    std::ifstream in(*host);
+    std::istringstream in(*text);
     std::string line;
     while (std::getline(in, line))
         if (!line.empty())

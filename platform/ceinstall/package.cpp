@@ -5,11 +5,8 @@
 #include "platform/text.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -95,30 +92,9 @@ std::string ProblemWithPackageName(const std::wstring& name) {
     return {};
 }
 
-namespace {
-
-// Nothing when the manifest is no regular file that reads to its end: a FIFO would hold the
-// install for good.
-std::optional<std::string> ManifestText(const fs::path& folder) {
-    const int fd = ce::OpenRegularFile(folder / kManifestFileName, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::string text;
-    char buffer[4096];
-    ssize_t count;
-    while ((count = ::read(fd, buffer, sizeof buffer)) != 0)
-        if (count > 0)
-            text.append(buffer, std::size_t(count));
-        else if (errno != EINTR)
-            break;
-    ::close(fd);
-    return count == 0 ? std::optional(std::move(text)) : std::nullopt;
-}
-
-} // namespace
-
 std::optional<PackageManifest> ReadManifest(const fs::path& folder, std::string& problem) {
-    const std::optional<std::string> text = ManifestText(folder);
+    // A FIFO in its place would hold the install for good.
+    const std::optional<std::string> text = ce::ReadRegularFile(folder / kManifestFileName);
     if (!text) {
         problem = "no " + std::string(kManifestFileName) + " in " + PrintableName(folder.string());
         return std::nullopt;

@@ -33,6 +33,11 @@ TEST_F(NonRegularFiles, AFifoIsAFileThatCannotBeRead) {
              return !settings.Load() && !ce::CopyFile(LIVE, BACKUP, false) &&
                     !ce::OpenFile(LIVE, "rb") && !ce::OpenFile(LIVE, "a");
          }},
+        {"record of an interrupted apply", L"\\commit.record",
+         [] {
+             ce::FinishInterruptedCommit(L"\\commit.record");
+             return true;
+         }},
         {"theme archive on the Themes page fill", THEMES + L"\\Fifo.v2dct",
          [] {
              std::vector<std::wstring> names;

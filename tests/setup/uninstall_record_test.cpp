@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "tests/setup/device_snapshot.h"
 #include "tests/support/temp_device.h"
+#include "tests/support/without_blocking.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,6 +99,21 @@ TEST_F(UninstallRecord, RefusesARecordListingWhatIsNotThePackages) {
         EXPECT_NE(report.message.find("record lists"), std::string::npos)
             << c.what << ": " << report.message;
         EXPECT_EQ(SnapshotOf(device.root()), before) << c.what;
+    }
+}
+
+TEST_F(UninstallRecord, AFifoInTheRecordDoesNotHoldTheRemoval) {
+    for (const char* file : {"package.manifest", "installed.list", "staging.list"}) {
+        ASSERT_EQ(InstallPackage(package).outcome, InstallOutcome::Done) << file;
+        const fs::path host = device.Host(kRecord + L"\\" + ce::FromUtf8Text(file));
+        fs::remove(host);
+        ASSERT_EQ(mkfifo(host.c_str(), 0644), 0) << file;
+
+        EXPECT_TRUE(HoldsWithoutBlocking([] {
+            UninstallPackage(L"Tool");
+            return true;
+        })) << file;
+        fs::remove(host);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -226,6 +227,28 @@ void SetDeclaration(TiXmlDocument& xml, const TiXmlDeclaration& declaration) {
         xml.InsertEndChild(declaration);
 }
 
+// TinyXML prints a declaration's values between double quotes as they stand: a value holding
+// one, read from "&quot;" or from single quotes, would print a file whose next reading loses
+// the settings. No real version, encoding or standalone value holds one: it becomes an
+// apostrophe, which keeps the value apart from every real one.
+void KeepDeclarationPrintable(TiXmlDocument& xml) {
+    const TiXmlNode* first = xml.FirstChild();
+    const TiXmlDeclaration* declaration = first ? first->ToDeclaration() : nullptr;
+    if (!declaration)
+        return;
+    const auto printable = [](std::string value) {
+        std::replace(value.begin(), value.end(), '"', '\'');
+        return value;
+    };
+    const std::string version = printable(declaration->Version());
+    const std::string encoding = printable(declaration->Encoding());
+    const std::string standalone = printable(declaration->Standalone());
+    if (version != declaration->Version() || encoding != declaration->Encoding() ||
+        standalone != declaration->Standalone())
+        SetDeclaration(xml,
+                       TiXmlDeclaration(version.c_str(), encoding.c_str(), standalone.c_str()));
+}
+
 // Parses bytes exactly as TinyXML reads a file (line ends folded, cut at a zero byte).
 bool ParseAsFile(TiXmlDocument& xml, const std::string& bytes, TiXmlEncoding encoding) {
     if (NestingScan(bytes, encoding == TIXML_ENCODING_UTF8).DeeperThan(MAX_NESTING))
@@ -270,10 +293,13 @@ bool SettingsDocument::LoadFrom(std::string bytes) {
     // element after it.
     if (!ParseAsFile(m_xml, bytes, TIXML_ENCODING_LEGACY))
         return false;
-    if (!(m_signature || DeclaresUtf8(m_xml)) || !ce::IsValidUtf8(bytes))
-        return true;
-    m_utf8 = true;
-    return ParseAsFile(m_xml, bytes, TIXML_ENCODING_UTF8);
+    if ((m_signature || DeclaresUtf8(m_xml)) && ce::IsValidUtf8(bytes)) {
+        m_utf8 = true;
+        if (!ParseAsFile(m_xml, bytes, TIXML_ENCODING_UTF8))
+            return false;
+    }
+    KeepDeclarationPrintable(m_xml);
+    return true;
 }
 
 std::optional<std::string> SettingsDocument::Printed() const {

@@ -61,6 +61,24 @@ TEST_F(SettingsFile, UnparsableOrMissingFileIsNotWritten) {
     }
 }
 
+// TinyXML prints a declaration's values between double quotes as they stand.
+TEST_F(SettingsFile, ADeclarationValueHoldingAQuoteSavesAsAFileThatReadsTheSame) {
+    const std::string documents[] = {
+        "<?xml version=\"1.0&quot;><Other/>&quot;\"?>\n<HTCHome><Tabs/></HTCHome>",
+        "<?xml version='1.0\"><Other/>' encoding='x\"y'?>\n<HTCHome><Tabs/></HTCHome>",
+    };
+    for (const std::string& xml : documents) {
+        SCOPED_TRACE(xml);
+        device.WriteFile(WORKING, xml);
+        WriteHomeItems(WORKING, HomeItemFlags{});
+        const std::string saved = device.ReadFile(WORKING);
+        SettingsDocument again(WORKING);
+        ASSERT_TRUE(again.Load());
+        ASSERT_TRUE(again.Save());
+        EXPECT_EQ(device.ReadFile(WORKING), saved);
+    }
+}
+
 TEST_F(SettingsFile, WritersChangeEveryHTCHomeAndWidgetProperty) {
     const std::string home = "<HomeWidget><P name=\"LINE1_POS\" value=\"2,2\"/></HomeWidget>";
     const std::string xml = "<HTCHome><WidgetProperty>" + home +

@@ -45,7 +45,7 @@ bool CommitWorkingCopy() {
 bool StageWorkingCopy(ce::StagedFiles& batch) {
     if (!g_engine.workingCopyActive || g_engine.workingCopyWriteFailed)
         return false;
-    auto bytes = ReadDeviceFile(GetPathToHTCHomeSettingsXmlFileWorking());
+    auto bytes = ce::ReadDeviceFile(GetPathToHTCHomeSettingsXmlFileWorking());
     return bytes && batch.Stage(GetPathToHTCHomeSettingsXmlFileActual(), *bytes,
                                 ce::StagedFiles::ReadOnlyTarget::Replaced);
 }

@@ -259,24 +259,10 @@ bool ParseAsFile(TiXmlDocument& xml, const std::string& bytes, TiXmlEncoding enc
 
 } // namespace
 
-std::optional<std::string> ReadDeviceFile(const std::wstring& path) {
-    FilePtr file(ce::OpenFile(path, "rb"));
-    if (!file)
-        return std::nullopt;
-    std::string bytes;
-    char block[65536];
-    size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file.get())) > 0)
-        bytes.append(block, got);
-    if (std::ferror(file.get()))
-        return std::nullopt;
-    return bytes;
-}
-
 SettingsDocument::SettingsDocument(std::wstring path) : m_path(std::move(path)) {}
 
 bool SettingsDocument::Load() {
-    std::optional<std::string> bytes = ReadDeviceFile(m_path);
+    std::optional<std::string> bytes = ce::ReadDeviceFile(m_path);
     return bytes && LoadFrom(std::move(*bytes));
 }
 

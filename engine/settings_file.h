@@ -23,9 +23,6 @@ bool IsLayoutPropertyName(const std::wstring& name);
 // a value reads. Only such a value may come from a theme: any other text could name a file.
 bool IsLayoutValue(const std::wstring& name, const std::wstring& value);
 
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> ReadDeviceFile(const std::wstring& path);
-
 // One XML file opened for one operation. Names and values cross to wide text through the
 // ANSI code page, or as UTF-8 when the file has a UTF-8 signature or declares UTF-8 and is
 // valid UTF-8 throughout.

@@ -82,7 +82,7 @@ enum class ListReading {
 ListReading LoadThemeList(ThemeListFile& list) {
     if (list.document.Load())
         return ListReading::Read;
-    std::optional<std::string> bytes = ReadDeviceFile(GetPathToV2DCThemeListXml());
+    std::optional<std::string> bytes = ce::ReadDeviceFile(GetPathToV2DCThemeListXml());
     if (!bytes)
         return FileExists(GetPathToV2DCThemeListXml()) ? ListReading::Unreadable
                                                        : ListReading::Missing;

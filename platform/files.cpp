@@ -486,10 +486,8 @@ bool StagedFiles::Commit() {
 
 void FinishInterruptedCommit(const std::wstring& recordPath) {
     auto record = HostPathOf(recordPath);
-    if (!record || !fs::exists(StatusOf(*record)))
-        return;
     // A record that does not read, a FIFO among them, is left alone as a refused one is.
-    const std::optional<std::string> text = ReadRegularFile(*record);
+    const std::optional<std::string> text = record ? ReadRegularFile(*record) : std::nullopt;
     if (!text)
         return;
     const std::vector<RecordEntry> entries = ReadRecord(*text);
@@ -596,6 +594,11 @@ std::FILE* OpenFile(const std::wstring& path, const char* mode) {
     return file;
 }
 
+std::optional<std::string> ReadDeviceFile(const std::wstring& path) {
+    auto host = HostPathOf(path);
+    return host ? ReadRegularFile(*host) : std::nullopt;
+}
+
 std::wstring GetModuleFileName() {
     std::error_code error;
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
@@ -630,7 +633,7 @@ std::optional<std::string> ReadRegularFile(const fs::path& host) {
     if (fd < 0)
         return std::nullopt;
     std::string bytes;
-    char buffer[4096];
+    char buffer[65536];
     ssize_t count;
     while ((count = ::read(fd, buffer, sizeof buffer)) != 0)
         if (count > 0)

@@ -142,6 +142,10 @@ bool CreateDirectory(const std::wstring& path);
 // Fails unless the folder is empty.
 bool RemoveDirectory(const std::wstring& path);
 
+// Every byte of a device file, which must be a regular file; nothing when it does not
+// resolve, is no regular file, or cannot be read to its end.
+std::optional<std::string> ReadDeviceFile(const std::wstring& path);
+
 // Opens a device file with fopen's mode; null when it does not resolve or cannot be opened.
 // Opening a read-only file for writing fails.
 std::FILE* OpenFile(const std::wstring& path, const char* mode);

@@ -1,9 +1,7 @@
 #include "platform/ceinstall/install_record.h"
 
 #include "platform/ceinstall/install_folder.h"
-#include "platform/device_path.h"
 #include "platform/files.h"
-#include "platform/host_files.h"
 #include "platform/text.h"
 
 #include <set>
@@ -26,8 +24,7 @@ std::string PathListText(const std::vector<std::wstring>& paths) {
 
 std::vector<std::wstring> ReadPathList(const std::wstring& file) {
     std::vector<std::wstring> paths;
-    auto host = ce::HostPathOf(file);
-    const std::optional<std::string> text = host ? ce::ReadRegularFile(*host) : std::nullopt;
+    const std::optional<std::string> text = ce::ReadDeviceFile(file);
     if (!text)
         return paths;
     std::istringstream in(*text);

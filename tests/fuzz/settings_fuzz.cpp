@@ -54,8 +54,9 @@ void FillDevice(const FuzzDevice& device, std::span<const std::uint8_t> input) {
     SetInstallDirectory(kInstallFolder);
 }
 
-// TinyXML prints a declaration's values as they stand, unescaped, so a value holding a quote
-// reads back otherwise; the declaration holds no setting, and the check starts after it.
+// TinyXML prints a declaration's values as they stand, unescaped, so a value holding a
+// reference reads back otherwise (a quote is kept as an apostrophe, so that the file still
+// reads); the declaration holds no setting, and the check starts after it.
 std::string AfterDeclaration(const std::string& text) {
     const std::size_t start = text.find("<?xml");
     const std::size_t end = text.find("?>", start);

@@ -230,23 +230,27 @@ void SetDeclaration(TiXmlDocument& xml, const TiXmlDeclaration& declaration) {
 // TinyXML prints a declaration's values between double quotes as they stand: a value holding
 // one, read from "&quot;" or from single quotes, would print a file whose next reading loses
 // the settings. No real version, encoding or standalone value holds one: it becomes an
-// apostrophe, which keeps the value apart from every real one.
-void KeepDeclarationPrintable(TiXmlDocument& xml) {
-    const TiXmlNode* first = xml.FirstChild();
-    const TiXmlDeclaration* declaration = first ? first->ToDeclaration() : nullptr;
-    if (!declaration)
-        return;
+// apostrophe, which keeps the value apart from every real one. TinyXML reads a declaration
+// wherever one stands, so each in the document is looked at.
+void KeepDeclarationsPrintable(TiXmlNode& node) {
     const auto printable = [](std::string value) {
         std::replace(value.begin(), value.end(), '"', '\'');
         return value;
     };
-    const std::string version = printable(declaration->Version());
-    const std::string encoding = printable(declaration->Encoding());
-    const std::string standalone = printable(declaration->Standalone());
-    if (version != declaration->Version() || encoding != declaration->Encoding() ||
-        standalone != declaration->Standalone())
-        SetDeclaration(xml,
-                       TiXmlDeclaration(version.c_str(), encoding.c_str(), standalone.c_str()));
+    for (TiXmlNode* child = node.FirstChild(); child; child = child->NextSibling()) {
+        const TiXmlDeclaration* declaration = child->ToDeclaration();
+        if (!declaration) {
+            KeepDeclarationsPrintable(*child);
+            continue;
+        }
+        const std::string version = printable(declaration->Version());
+        const std::string encoding = printable(declaration->Encoding());
+        const std::string standalone = printable(declaration->Standalone());
+        if (version != declaration->Version() || encoding != declaration->Encoding() ||
+            standalone != declaration->Standalone())
+            child = node.ReplaceChild(
+                child, TiXmlDeclaration(version.c_str(), encoding.c_str(), standalone.c_str()));
+    }
 }
 
 // Parses bytes exactly as TinyXML reads a file (line ends folded, cut at a zero byte).
@@ -284,7 +288,7 @@ bool SettingsDocument::LoadFrom(std::string bytes) {
         if (!ParseAsFile(m_xml, bytes, TIXML_ENCODING_UTF8))
             return false;
     }
-    KeepDeclarationPrintable(m_xml);
+    KeepDeclarationsPrintable(m_xml);
     return true;
 }
 

@@ -66,6 +66,9 @@ TEST_F(SettingsFile, ADeclarationValueHoldingAQuoteSavesAsAFileThatReadsTheSame)
     const std::string documents[] = {
         "<?xml version=\"1.0&quot;><Other/>&quot;\"?>\n<HTCHome><Tabs/></HTCHome>",
         "<?xml version='1.0\"><Other/>' encoding='x\"y'?>\n<HTCHome><Tabs/></HTCHome>",
+        "<?xml version=\"1.0\"?><?xml version=\"1&quot;><Other/>&quot;\"?>\n"
+        "<HTCHome><Tabs/></HTCHome>",
+        "<HTCHome><?xml version='1\"><Other/>'?><Tabs/></HTCHome>",
     };
     for (const std::string& xml : documents) {
         SCOPED_TRACE(xml);
